@@ -1,0 +1,82 @@
+#pragma once
+// platform::Image stands for the desktop image object the kit and the renderers work with:
+// a point size and a list of representations. A representation is either a bitmap (a QImage in
+// the canvas format, tagged with its colour space) or a vector document (PDF or EPS) that is
+// rasterised again at whatever pixel size is asked for.
+//
+// Image is a value type with implicit sharing: copies are cheap, and changing one copy (its
+// point size, a PDF page selection) never changes another. Not thread-safe for one object;
+// separate copies may be used on separate threads.
+
+#include "PlatformCoreExport.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSharedDataPointer>
+#include <QSizeF>
+
+namespace platform {
+
+// The one pixel format of every canvas in the project (premultiplied 8-bit ARGB, QPainter's
+// fastest). Images are converted to it when they enter the system.
+inline constexpr QImage::Format kCanvasFormat = QImage::Format_ARGB32_Premultiplied;
+
+struct PLATFORMCORE_EXPORT ImageRep {
+    enum class Kind { Bitmap, Pdf, Eps };
+
+    Kind kind = Kind::Bitmap;
+    QImage bitmap;        // Bitmap: the pixels, in kCanvasFormat, with their colour space.
+    QByteArray document;  // Pdf, Eps: the whole file.
+    int page = 0;         // Pdf: the page drawn (0-based).
+    int pageCount = 1;    // Pdf: pages in the document.
+    QSizeF bounds;        // Pdf, Eps: the page (or bounding box) size in points.
+
+    static ImageRep fromBitmap(const QImage &bitmap);
+
+    bool isBitmap() const { return kind == Kind::Bitmap; }
+    // Pixel counts as the representation reports them: a bitmap's own size; 0 for vector
+    // documents, which match whatever device they are drawn on.
+    int pixelsWide() const;
+    int pixelsHigh() const;
+};
+
+class PLATFORMCORE_EXPORT Image {
+public:
+    Image();
+    // A bitmap image whose point size equals its pixel size (72 dpi).
+    explicit Image(const QImage &bitmap);
+    Image(const QImage &bitmap, const QSizeF &pointSize);
+    ~Image();
+    Image(const Image &);
+    Image &operator=(const Image &);
+    Image(Image &&) noexcept;
+    Image &operator=(Image &&) noexcept;
+
+    // True when the image has no representation.
+    bool isNull() const;
+
+    QSizeF size() const;
+    void setSize(const QSizeF &pointSize);
+
+    const QList<ImageRep> &representations() const;
+    QList<ImageRep> &representations();
+    void addRepresentation(const ImageRep &rep);
+
+    // A bitmap of the image drawn into rect's pixel size (rect.size() truncated), picking the
+    // representation that fits best: a bitmap of exactly that size is returned as it is (shared,
+    // not copied), a larger or smaller one is resampled, a vector document is rasterised at that
+    // size. A null QImage when there is nothing to draw or the size is empty.
+    QImage cgImageForProposedRect(const QRectF &rect) const;
+
+private:
+    struct Data;
+    QSharedDataPointer<Data> d;
+};
+
+// Rasterises a PDF page or an EPS document at exactly `pixels`, stretched to fill it.
+// Null on any failure (which is logged). Safe on any thread.
+PLATFORMCORE_EXPORT QImage rasterizeVector(const ImageRep &rep, const QSize &pixels);
+
+} // namespace platform

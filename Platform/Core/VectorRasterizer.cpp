@@ -1,0 +1,4 @@
+#include "Image.h"
+namespace platform {
+QImage rasterizeVector(const ImageRep &, const QSize &) { return {}; }
+}

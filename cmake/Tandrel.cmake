@@ -1,0 +1,95 @@
+# Shared build rules: the build tree mirrors the installed tree
+# (bin/, lib/, lib/tandrel/PlugIns/, libexec/tandrel/) so everything runs uninstalled.
+include(GNUInstallDirs)
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib/static")
+set(TANDREL_PLUGIN_DIR "lib/tandrel/PlugIns")
+set(TANDREL_LIBEXEC_DIR "libexec/tandrel")
+set(TANDREL_TEST_BIN_DIR "${CMAKE_BINARY_DIR}/tests")
+
+# Everything is hidden unless a library exports it; several deliverables define the
+# image functions under one name and each must resolve the name to its own copy.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
+set(CMAKE_SKIP_INSTALL_RPATH OFF)
+
+if(TANDREL_SANITIZE)
+  add_compile_options(-fsanitize=${TANDREL_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=${TANDREL_SANITIZE})
+endif()
+
+# Warnings and Qt hygiene for the project's own code.
+function(tandrel_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_definitions(${target} PRIVATE
+    QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER)
+endfunction()
+
+# tandrel_add_library(NAME [SOURCES...]) : a shared library in lib/.
+function(tandrel_add_library name)
+  add_library(${name} SHARED ${ARGN})
+  tandrel_target_defaults(${name})
+  set_target_properties(${name} PROPERTIES
+    INSTALL_RPATH "$ORIGIN"
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  install(TARGETS ${name} LIBRARY DESTINATION lib)
+endfunction()
+
+# tandrel_add_program(NAME bin|libexec SOURCES...) : a program in bin/ or libexec/tandrel/.
+function(tandrel_add_program name where)
+  add_executable(${name} ${ARGN})
+  tandrel_target_defaults(${name})
+  if(where STREQUAL "libexec")
+    set_target_properties(${name} PROPERTIES
+      RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${TANDREL_LIBEXEC_DIR}"
+      INSTALL_RPATH "$ORIGIN/../../lib")
+    install(TARGETS ${name} RUNTIME DESTINATION ${TANDREL_LIBEXEC_DIR})
+  else()
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
+    install(TARGETS ${name} RUNTIME DESTINATION bin)
+  endif()
+endfunction()
+
+# tandrel_add_plugin(NAME SOURCES...) : a renderer module in lib/tandrel/PlugIns/NAME.so.
+function(tandrel_add_plugin name)
+  add_library(${name} MODULE ${ARGN})
+  tandrel_target_defaults(${name})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${TANDREL_PLUGIN_DIR}"
+    INSTALL_RPATH "$ORIGIN/../..")
+  install(TARGETS ${name} LIBRARY DESTINATION ${TANDREL_PLUGIN_DIR})
+endfunction()
+
+# tandrel_add_translations(TARGET PREFIX /Name TS_FILES a.ts b.ts)
+# Compiles the .ts sources to .qm and puts them into TARGET's resources under PREFIX/i18n.
+function(tandrel_add_translations target)
+  cmake_parse_arguments(TR "" "PREFIX" "TS_FILES" ${ARGN})
+  qt_add_lrelease(${target} TS_FILES ${TR_TS_FILES} QM_FILES_OUTPUT_VARIABLE qm_files)
+  qt_add_resources(${target} "${target}_translations"
+    PREFIX "${TR_PREFIX}/i18n" BASE "${CMAKE_CURRENT_BINARY_DIR}" FILES ${qm_files})
+endfunction()
+
+# tandrel_add_test(NAME SOURCES... [LIBS ...] [LABELS ...] [TIMEOUT s])
+# A QtTest program, run by CTest inside the test sandbox (scripts/test).
+function(tandrel_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  tandrel_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${TANDREL_TEST_BIN_DIR}"
+    BUILD_WITH_INSTALL_RPATH OFF)
+  target_compile_definitions(${name} PRIVATE
+    TANDREL_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    TANDREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+endfunction()
