@@ -1,0 +1,29 @@
+#pragma once
+// Internal to QVKit: the canvas every image function draws on and the colour matching that
+// drawing one image into another's colour space implies.
+
+#include <QColorSpace>
+#include <QImage>
+#include <optional>
+
+namespace kitcanvas {
+
+// (int)value for a pixel count, or nothing when it is not a usable canvas dimension
+// (0 or below, NaN, or too large for a canvas).
+std::optional<int> truncatedSide(double value);
+
+// A cleared (fully transparent) canvas of w x h in the canvas format, tagged `space`.
+// Null when it cannot be allocated.
+QImage makeCanvas(int w, int h, const QColorSpace &space);
+
+// True for images that can back a 32-bit RGB canvas (not grey, mono or alpha-only formats).
+bool isRgbStyle(const QImage &image);
+
+// `image` in the canvas format with its pixels converted into `space`, as drawing it into a
+// canvas of that space does. Untagged images and canvases are taken as sRGB.
+QImage matchedTo(const QImage &image, const QColorSpace &space);
+
+// `image` resampled to exactly `size` (stretched), with smoothing.
+QImage stretched(const QImage &image, const QSize &size);
+
+} // namespace kitcanvas
