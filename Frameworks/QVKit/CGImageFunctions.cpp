@@ -1,5 +1,6 @@
 #include "CGImageFunctions.h"
 
+#include "Image.h"
 #include "KitCanvas.h"
 
 #include <QPainter>
