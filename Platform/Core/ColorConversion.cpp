@@ -1,5 +1,6 @@
 #include "ColorConversion.h"
 
+#include "IccProfile.h"
 #include "Image.h"
 #include "ImageLogging.h"
 #include "VipsBridge.h"
@@ -113,7 +114,10 @@ QImage convertToColorSpace(const QImage &bitmap, const QColorSpace &target, Rend
         return out;
     }
 
-    if (source.isValid() && target.isValid() && intent != RenderingIntent::AbsoluteColorimetric) {
+    // Qt applies RGB profiles only (it reads a grey profile, but as an RGB space).
+    const bool qtCanApply = source.isValid() && IccProfile::isRgb(source.iccProfile())
+                            && target.isValid() && IccProfile::isRgb(target.iccProfile());
+    if (qtCanApply && intent != RenderingIntent::AbsoluteColorimetric) {
         QImage out = inCanvasFormat(bitmap);
         if (out.colorSpace() != source)
             out.setColorSpace(source);

@@ -30,12 +30,12 @@ PLATFORMCORE_EXPORT QColorSpace genericRGBColorSpace();
 // `target`: a new image in kCanvasFormat tagged `target`. Alpha is kept; premultiplied colour
 // is unpremultiplied for the conversion and premultiplied again.
 //
-// Sources whose ICC profile Qt cannot apply (CMYK, grey or table-based profiles, which a QImage
-// carries as an invalid QColorSpace that still holds the profile) go through libvips
-// icc_transform (lcms), as does any conversion asking for absolute colorimetric rendering,
-// which Qt does not offer; everything else through Qt's QColorSpace transform, which is exact
-// for parametric and matrix/curve spaces. `intent` matters only on the libvips path (for
-// matrix/curve profiles the other intents coincide).
+// Sources whose ICC profile Qt cannot apply go through libvips icc_transform (lcms): grey
+// profiles (on a grey QImage), and CMYK or table-based RGB profiles, which a QImage carries as
+// an invalid QColorSpace that still holds the profile. So does any conversion asking for
+// absolute colorimetric rendering, which Qt does not offer. Everything else goes through Qt's
+// QColorSpace transform, which is exact for parametric and matrix/curve spaces; `intent`
+// matters only on the libvips path (for matrix/curve profiles the other intents coincide).
 //
 // Converting to the colour space the bitmap is already in converts nothing: a bitmap already in
 // kCanvasFormat comes back as it is (shared, not copied). A null bitmap, or a target that is

@@ -2,6 +2,7 @@
 
 #include "EpsDocument.h"
 #include "Ghostscript.h"
+#include "IccProfile.h"
 #include "ImageLogging.h"
 #include "VipsBridge.h"
 
@@ -169,7 +170,7 @@ VImage toCanvasColour(VImage image, QColorSpace *space)
     const QByteArray icc = iccProfileOf(image);
     if (icc.isEmpty())
         return image; // untagged RGB is sRGB; CMYK, Lab and grey map to sRGB in the bridge
-    if (rgb) {
+    if (rgb && IccProfile::isRgb(icc)) {
         const QColorSpace embedded = QColorSpace::fromIccProfile(icc);
         if (embedded.isValid()) {
             *space = embedded;
@@ -181,10 +182,13 @@ VImage toCanvasColour(VImage image, QColorSpace *space)
                                                ->set("embedded", true)
                                                ->set("intent", VIPS_INTENT_PERCEPTUAL));
     } catch (const vips::VError &e) {
-        // A broken profile: show the pixels as they are rather than refuse the image.
+        // A broken profile: show the pixels as they are rather than refuse the image, and drop
+        // the profile so that nothing further down tries it again.
         qCInfo(lcImage, "ignoring an unusable colour profile: %s",
                qPrintable(VipsBridge::errorText(e)));
-        return image;
+        VImage plain = image.copy();
+        vips_image_remove(plain.get_image(), VIPS_META_ICC_NAME);
+        return plain;
     }
 }
 

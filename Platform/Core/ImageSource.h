@@ -4,12 +4,12 @@
 //
 // The format is found from the content, never from the file name. What comes out:
 //   - raster formats (PNG, JPEG, TIFF, GIF, PSD, icns, and whatever else libvips reads): one
-//     bitmap representation in kCanvasFormat, the first page or frame of a multi-page file,
-//     turned upright by its EXIF orientation, tagged with its colour space; the point size is
-//     pixels x 72 / dpi (72 dpi when the file says nothing). The file's ICC profile is kept as
-//     the QImage's QColorSpace when Qt can represent it; CMYK and grey sources, and RGB
-//     sources whose profile Qt cannot represent, are converted to sRGB, since every canvas is
-//     RGB.
+//     bitmap representation in kCanvasFormat: the first page or frame of a multi-page file (of
+//     an icns, its largest icon), turned upright by its EXIF orientation, tagged with its
+//     colour space; the point size is pixels x 72 / dpi (72 dpi when the file says nothing).
+//     The file's ICC profile is kept as the QImage's QColorSpace when Qt can represent it;
+//     CMYK and grey sources, and RGB sources whose profile Qt cannot represent, are converted
+//     to sRGB, since every canvas is RGB.
 //   - PDF (and Illustrator files, which are PDF inside): one Pdf representation holding the
 //     whole document, page 0 selected, its page count, bounds = the first page's size in
 //     points; the point size is the bounds. Nothing is drawn until a size is asked for.

@@ -121,6 +121,19 @@ private Q_SLOTS:
         QVERIFY(F::near(F::pixel(out, 4, 4), qRgb(109, 109, 109), 1));
     }
 
+    // Qt reads a grey profile as if it were RGB; lcms applies it as grey.
+    void convertsGreyWithProfile()
+    {
+        QImage grey(5, 5, QImage::Format_Grayscale8);
+        grey.fill(128);
+        grey.setColorSpace(QColorSpace::fromIccProfile(F::greyGamma18Profile()));
+        const QImage out = platform::convertToColorSpace(grey, platform::sRGBColorSpace());
+        QCOMPARE(out.format(), platform::kCanvasFormat);
+        QCOMPARE(out.colorSpace(), platform::sRGBColorSpace());
+        QVERIFY2(F::near(F::pixel(out, 2, 2), qRgb(146, 146, 146), 2),
+                 F::hex(F::pixel(out, 2, 2)).constData());
+    }
+
     void refusesNothingToConvert()
     {
         QVERIFY(platform::convertToColorSpace(QImage(), platform::sRGBColorSpace()).isNull());

@@ -1,5 +1,7 @@
 #include "ImageFixtures.h"
 
+#include "ColorConversion.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageWriter>
@@ -199,6 +201,31 @@ QByteArray ImageFixtures::profileQtCannotRead()
     const qsizetype tag = profile.indexOf("wtpt");
     profile[tag + 3] = 'X';
     return profile;
+}
+
+QByteArray ImageFixtures::greyGamma18Profile()
+{
+    const QByteArray rgb = platform::genericRGBColorSpace().iccProfile();
+    QByteArray grey = rgb;
+    memcpy(grey.data() + 16, "GRAY", 4);
+    // Keep the white point, description and copyright; rTRC becomes kTRC; drop the rest.
+    const quint32 count = qFromBigEndian<quint32>(rgb.constData() + 128);
+    QByteArray table;
+    quint32 kept = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        QByteArray entry = rgb.mid(132 + 12 * i, 12);
+        const QByteArray signature = entry.left(4);
+        if (signature == "rTRC")
+            memcpy(entry.data(), "kTRC", 4);
+        else if (signature != "wtpt" && signature != "desc" && signature != "cprt")
+            continue;
+        table += entry;
+        ++kept;
+    }
+    qToBigEndian<quint32>(kept, grey.data() + 128);
+    memset(grey.data() + 132, 0, 12 * count);
+    memcpy(grey.data() + 132, table.constData(), size_t(table.size()));
+    return grey;
 }
 
 QRgb ImageFixtures::pixel(const QImage &image, int x, int y)

@@ -48,6 +48,10 @@ public:
     // white), Qt refuses it.
     static QByteArray profileQtCannotRead();
 
+    // A grey profile whose tone curve is a pure gamma of 1.8 (the generic RGB profile's red
+    // curve as the grey one): mid grey 128 in it is 146 in sRGB.
+    static QByteArray greyGamma18Profile();
+
     // The raw premultiplied pixel of a kCanvasFormat image.
     static QRgb pixel(const QImage &image, int x, int y);
     // qPremultiply of the colour.

@@ -13,6 +13,10 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,6 +239,14 @@ private Q_SLOTS:
         QTest::newRow("profile Qt cannot read: converted to sRGB")
             << tagged(F::profileQtCannotRead()) << platform::sRGBColorSpace() << inSrgb << 2;
 
+        VImage grey =
+            F::solid(8, 8, QColor(128, 128, 128), 3).colourspace(VIPS_INTERPRETATION_B_W).copy();
+        const QByteArray greyProfile = F::greyGamma18Profile();
+        vips_image_set_blob_copy(grey.get_image(), VIPS_META_ICC_NAME, greyProfile.constData(),
+                                 size_t(greyProfile.size()));
+        QTest::newRow("grey with a profile: converted to sRGB")
+            << F::save(grey, ".png") << platform::sRGBColorSpace() << qRgb(146, 146, 146) << 2;
+
         const QColor inGamut(180, 90, 60);
         VImage cmyk = F::solid(16, 16, inGamut, 3).icc_transform("cmyk");
         QTest::newRow("cmyk jpeg with profile") << F::save(cmyk, ".jpg[Q=98]")
@@ -282,6 +294,42 @@ private Q_SLOTS:
             QVERIFY2(art.ok(), qPrintable(art.error));
             QCOMPARE(art.image.size(), QSizeF(30, 40));
         }
+    }
+
+    // The open path runs off the main thread, several files at once.
+    void decodesOnManyThreads()
+    {
+        const QList<QByteArray> files = {
+            F::save(F::solid(64, 64, Qt::red), ".png"),
+            F::save(F::solid(64, 64, Qt::red, 3), ".jpg"),
+            F::save(F::solid(64, 64, Qt::red, 3), ".psd"),
+            F::icns({QImage(32, 32, QImage::Format_ARGB32)}),
+            F::pdf({{QSizeF(64, 64), Qt::red, {}}}),
+            F::eps("%%BoundingBox: 0 0 64 64\n", QRectF(0, 0, 64, 64), Qt::red),
+            "not an image",
+        };
+        constexpr int kThreads = 8;
+        constexpr int kRounds = 2;
+        std::atomic<int> decoded{0};
+        std::atomic<int> refused{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < kRounds; ++round) {
+                    for (qsizetype i = 0; i < files.size(); ++i) {
+                        const QByteArray &file = files[(i + t) % files.size()];
+                        const platform::ImageLoadResult result = ImageSource::loadData(file);
+                        (result.ok() ? decoded : refused)++;
+                        if (result.ok())
+                            (void)result.image.cgImageForProposedRect(QRectF(0, 0, 16, 16));
+                    }
+                }
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        QCOMPARE(decoded.load(), kThreads * kRounds * int(files.size() - 1));
+        QCOMPARE(refused.load(), kThreads * kRounds);
     }
 
     void refusesBadInput_data()
