@@ -1,0 +1,5 @@
+#include "ImageLogging.h"
+
+namespace platform {
+Q_LOGGING_CATEGORY(lcImage, "tandrel.platform.image", QtWarningMsg)
+}
