@@ -73,27 +73,29 @@ QImage CGImageSetImageOnImage(const QImage &base, const QImage &overlay, double 
     if (!w || !h || base.isNull() || !isRgbStyle(base))
         return {};
     const QColorSpace space = base.colorSpace();
-    QImage canvas = makeCanvas(*w, *h, space);
-    if (canvas.isNull())
-        return {};
-
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // The base covers (0, 0, width, height) with the sizes as given: for whole sizes that is
     // the canvas exactly, so resample it once instead of letting the painter interpolate.
     const QImage flatBase = base.convertToFormat(platform::kCanvasFormat);
-    if (width == *w && height == *h)
-        painter.drawImage(QPointF(0, 0), stretched(flatBase, QSize(*w, *h)));
-    else
+    QImage canvas;
+    if (width == *w && height == *h) {
+        canvas = stretched(flatBase, QSize(*w, *h));
+    } else {
+        canvas = makeCanvas(*w, *h, space);
+        if (canvas.isNull())
+            return {};
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(0, 0, width, height), flatBase);
+    }
+    if (canvas.isNull())
+        return {};
+    canvas.setColorSpace(space);
 
     if (!overlay.isNull()) {
         const double ow = overlay.width();
         const double oh = overlay.height();
-        painter.drawImage(QPointF((width - ow) * 0.5, (height - oh) * 0.5), matchedTo(overlay, space));
+        drawAt(canvas, matchedTo(overlay, space), QPointF((width - ow) * 0.5, (height - oh) * 0.5));
     }
-    painter.end();
     return canvas;
 }
 }

@@ -3,6 +3,8 @@
 #include "ColorConversion.h"
 #include "Image.h"
 
+#include <QPainter>
+
 #include <cmath>
 
 namespace kitcanvas {
@@ -71,6 +73,58 @@ QImage stretched(const QImage &image, const QSize &size)
         out = out.convertToFormat(platform::kCanvasFormat);
     out.setColorSpace(image.colorSpace());
     return out;
+}
+
+namespace {
+
+// `image` moved right by fx and down by fy (each in [0, 1)), one pixel larger on each shifted
+// axis; premultiplied pixels interpolate correctly as they are.
+QImage subpixelShifted(const QImage &image, double fx, double fy)
+{
+    const int w = image.width() + (fx > 0 ? 1 : 0);
+    const int h = image.height() + (fy > 0 ? 1 : 0);
+    QImage out(w, h, platform::kCanvasFormat);
+    if (out.isNull())
+        return {};
+    out.setColorSpace(image.colorSpace());
+    const auto at = [&image](int x, int y) -> QRgb {
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+            return 0;
+        return reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
+    };
+    // Weights of the pixel itself and of its left/upper neighbour, in 1/256ths.
+    const int wx1 = int(std::lround(fx * 256)), wx0 = 256 - wx1;
+    const int wy1 = int(std::lround(fy * 256)), wy0 = 256 - wy1;
+    for (int y = 0; y < h; ++y) {
+        QRgb *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb p00 = at(x, y), p10 = at(x - 1, y), p01 = at(x, y - 1), p11 = at(x - 1, y - 1);
+            const int k00 = wx0 * wy0, k10 = wx1 * wy0, k01 = wx0 * wy1, k11 = wx1 * wy1;
+            const auto mix = [&](int shift) {
+                const int v = int((p00 >> shift) & 0xff) * k00 + int((p10 >> shift) & 0xff) * k10
+                              + int((p01 >> shift) & 0xff) * k01 + int((p11 >> shift) & 0xff) * k11;
+                return uint((v + 32768) >> 16);
+            };
+            dst[x] = (mix(24) << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void drawAt(QImage &canvas, const QImage &image, const QPointF &origin)
+{
+    const double x0 = std::floor(origin.x());
+    const double y0 = std::floor(origin.y());
+    const double fx = origin.x() - x0;
+    const double fy = origin.y() - y0;
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (fx == 0 && fy == 0)
+        painter.drawImage(QPointF(x0, y0), image);
+    else
+        painter.drawImage(QPointF(x0, y0), subpixelShifted(image, fx, fy));
 }
 
 } // namespace kitcanvas

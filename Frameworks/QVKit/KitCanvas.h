@@ -26,4 +26,9 @@ QImage matchedTo(const QImage &image, const QColorSpace &space);
 // `image` resampled to exactly `size` (stretched), with smoothing.
 QImage stretched(const QImage &image, const QSize &size);
 
+// Draws `image` (canvas format) onto `canvas` with source-over at `origin`, which may fall between
+// pixels: a fractional origin is drawn by bilinear interpolation, as a renderer that does not snap
+// to the pixel grid draws it (QPainter snaps untransformed images to whole pixels).
+void drawAt(QImage &canvas, const QImage &image, const QPointF &origin);
+
 } // namespace kitcanvas

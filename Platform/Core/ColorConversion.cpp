@@ -1,5 +1,6 @@
 #include "ColorConversion.h"
 
+#include "LcmsTransform.h"
 #include "IccProfile.h"
 #include "Image.h"
 #include "ImageLogging.h"
@@ -114,18 +115,16 @@ QImage convertToColorSpace(const QImage &bitmap, const QColorSpace &target, Rend
         return out;
     }
 
-    // Qt applies RGB profiles only (it reads a grey profile, but as an RGB space).
-    const bool qtCanApply = source.isValid() && IccProfile::isRgb(source.iccProfile())
+    // RGB-to-RGB goes straight through lcms on the canvas; grey and CMYK profiles (which Qt
+    // reads, but as RGB spaces) go through libvips.
+    const bool rgbToRgb = source.isValid() && IccProfile::isRgb(source.iccProfile())
                             && target.isValid() && IccProfile::isRgb(target.iccProfile());
-    if (qtCanApply && intent != RenderingIntent::AbsoluteColorimetric) {
-        QImage out = inCanvasFormat(bitmap);
-        if (out.colorSpace() != source)
-            out.setColorSpace(source);
-        // Qt unpremultiplies and premultiplies around the transform itself.
-        out.convertToColorSpace(target);
-        if (out.format() != kCanvasFormat)
-            out.convertTo(kCanvasFormat);
-        return out;
+    if (rgbToRgb) {
+        // Little CMS on the premultiplied pixels: the colour-management engine libvips uses
+        // too, many times faster than Qt's per-pixel transform.
+        const QImage out = LcmsTransform::apply(inCanvasFormat(bitmap), source, target, intent);
+        if (!out.isNull())
+            return out;
     }
     return convertWithVips(bitmap, source, target, intent);
 }

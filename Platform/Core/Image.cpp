@@ -23,7 +23,7 @@ int ImageRep::pixelsHigh() const
 }
 
 struct Image::Data : QSharedData {
-    QSizeF size;
+    QSizeF size{0, 0};
     QList<ImageRep> reps;
 };
 

@@ -141,8 +141,8 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("expected");
         QTest::newRow("truncated") << QSizeF(99.9, 100) << QSize(99, 100);
         QTest::newRow("enlarged") << QSizeF(300, 300) << QSize(300, 300);
-        QTest::newRow("zero") << QSizeF(0, 100) << QSize();
-        QTest::newRow("negative") << QSizeF(-5, -5) << QSize();
+        QTest::newRow("zero") << QSizeF(0, 100) << QSize(0, 0);
+        QTest::newRow("negative") << QSizeF(-5, -5) << QSize(0, 0);
     }
     void rescaledCopies()
     {
@@ -150,9 +150,9 @@ private Q_SLOTS:
         QFETCH(QSize, expected);
         Image image(solid(200, 200, Qt::red));
         const QImage rescaled = copyCGImageRescaleImageToSize(image, size);
-        QCOMPARE(rescaled.size(), expected.isValid() ? expected : QSize());
+        QCOMPARE(rescaled.size(), expected);
         const QImage opaque = CGImageNoAlphaWithSize(image, size);
-        QCOMPARE(opaque.size(), expected.isValid() ? expected : QSize());
+        QCOMPARE(opaque.size(), expected);
     }
 
     void noAlphaFlattensOntoWhite()

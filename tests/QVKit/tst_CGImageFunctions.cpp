@@ -47,11 +47,11 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("expected"); // empty: no image
         QTest::newRow("truncated") << 511.9 << 512.0 << QSize(511, 512);
         QTest::newRow("stretched") << 1024.0 << 1024.0 << QSize(1024, 1024);
-        QTest::newRow("zero width") << 0.0 << 512.0 << QSize();
-        QTest::newRow("below one") << 0.99 << 512.0 << QSize();
-        QTest::newRow("negative") << -16.0 << 16.0 << QSize();
-        QTest::newRow("nan") << qQNaN() << 16.0 << QSize();
-        QTest::newRow("absurd") << 1e12 << 16.0 << QSize();
+        QTest::newRow("zero width") << 0.0 << 512.0 << QSize(0, 0);
+        QTest::newRow("below one") << 0.99 << 512.0 << QSize(0, 0);
+        QTest::newRow("negative") << -16.0 << 16.0 << QSize(0, 0);
+        QTest::newRow("nan") << qQNaN() << 16.0 << QSize(0, 0);
+        QTest::newRow("absurd") << 1e12 << 16.0 << QSize(0, 0);
     }
     void rescaleSizes()
     {
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QFETCH(QSize, expected);
         const QImage source = quadrants(1000, 500);
         const QImage result = CGImageRescaleImageFromCGImage(source, width, height);
-        QCOMPARE(result.size(), expected.isValid() ? expected : QSize());
+        QCOMPARE(result.size(), expected);
         // The source is untouched and stays usable.
         QCOMPARE(source.size(), QSize(1000, 500));
         QCOMPARE(source.pixelColor(10, 10), QColor(Qt::red));
