@@ -1,6 +1,10 @@
 #pragma once
-// Internal to QVKit: the canvas every image function draws on and the colour matching that
-// drawing one image into another's colour space implies.
+// Internal: the canvas every image function draws on, the colour matching that drawing one
+// image into another's colour space implies, and the mask and overlay drawing itself.
+//
+// Not exported. QVKit compiles this file, and so does each renderer plug-in (through
+// QVRenderCommon), whose own hidden CGImageSetMaskOnImage and CGImageSetImageOnImage must behave
+// exactly like QVKit's: one source, and one copy of the machine code in each deliverable.
 
 #include <QColorSpace>
 #include <QImage>
@@ -30,5 +34,11 @@ QImage stretched(const QImage &image, const QSize &size);
 // pixels: a fractional origin is drawn by bilinear interpolation, as a renderer that does not snap
 // to the pixel grid draws it (QPainter snaps untransformed images to whole pixels).
 void drawAt(QImage &canvas, const QImage &image, const QPointF &origin);
+
+// The body of CGImageSetMaskOnImage (see CGImageFunctions.h for its contract).
+QImage setMaskOnImage(const QImage &image, const QImage &mask);
+
+// The body of CGImageSetImageOnImage (see CGImageFunctions.h for its contract).
+QImage setImageOnImage(const QImage &base, const QImage &overlay, double width, double height);
 
 } // namespace kitcanvas
