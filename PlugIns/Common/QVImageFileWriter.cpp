@@ -1,0 +1,112 @@
+#include "QVImageFileWriter.h"
+
+#include "Image.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QSaveFile>
+#include <QImageWriter>
+
+Q_LOGGING_CATEGORY(lcImageFileWriter, "tandrel.renderer.writer")
+
+namespace {
+
+// 72 dots per inch, as dots per metre.
+constexpr int kDotsPerMeter72 = 2835;
+
+QImage prepared(const QImage &image, QVImageFileWriter::Format format)
+{
+    QImage out;
+    if (format == QVImageFileWriter::Format::JPEG) {
+        // JPEG has no alpha: what is transparent comes out white, not black.
+        out = QImage(image.size(), QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter painter(&out);
+        painter.drawImage(0, 0, image);
+        painter.end();
+    } else {
+        out = image;
+    }
+    out.setDotsPerMeterX(kDotsPerMeter72);
+    out.setDotsPerMeterY(kDotsPerMeter72);
+    out.setColorSpace(image.colorSpace());
+    return out;
+}
+
+bool writeTo(QIODevice *device, const QImage &image, QVImageFileWriter::Format format,
+             QString *error)
+{
+    QImageWriter writer(device, QVImageFileWriter::extension(format).toLatin1());
+    switch (format) {
+    case QVImageFileWriter::Format::PNG:
+        break;
+    case QVImageFileWriter::Format::JPEG:
+        writer.setQuality(100);
+        break;
+    case QVImageFileWriter::Format::TIFF:
+        writer.setCompression(1); // LZW
+        break;
+    }
+    if (writer.write(prepared(image, format)))
+        return true;
+    *error = writer.errorString();
+    return false;
+}
+
+} // namespace
+
+QString QVImageFileWriter::extension(Format format)
+{
+    switch (format) {
+    case Format::PNG:
+        return QStringLiteral("png");
+    case Format::JPEG:
+        return QStringLiteral("jpg");
+    case Format::TIFF:
+        return QStringLiteral("tiff");
+    }
+    return {};
+}
+
+QByteArray QVImageFileWriter::encode(const QImage &image, Format format)
+{
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (!writeTo(&buffer, image, format, &error)) {
+        qCWarning(lcImageFileWriter, "cannot encode image: %s", qPrintable(error));
+        return {};
+    }
+    return bytes;
+}
+
+bool QVImageFileWriter::write(const QImage &image, const QString &path, Format format)
+{
+    if (image.isNull()) {
+        qCWarning(lcImageFileWriter, "no image for %s", qPrintable(path));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcImageFileWriter, "cannot write %s: %s", qPrintable(path),
+                  qPrintable(file.errorString()));
+        return false;
+    }
+    QString error;
+    if (!writeTo(&file, image, format, &error)) {
+        file.cancelWriting();
+        qCWarning(lcImageFileWriter, "cannot write %s: %s", qPrintable(path), qPrintable(error));
+        return false;
+    }
+    if (!file.commit()) {
+        qCWarning(lcImageFileWriter, "cannot write %s: %s", qPrintable(path),
+                  qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// QVImageFileWriter: writes one export image file. Every file is written to a temporary name
+// beside its destination and renamed into place only once it is complete, so a failed write
+// never leaves a half-written file under the real name (an existing file stays as it was).
+//
+// PNG keeps alpha; JPEG is quality 100, drawn over white where the image is transparent; TIFF
+// is LZW-compressed. Every file says 72 dpi.
+//
+// Threading: no state; any thread.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+class QVImageFileWriter {
+public:
+    enum class Format { PNG, JPEG, TIFF };
+
+    // False, with the reason logged, when the image is null or the file could not be written.
+    static bool write(const QImage &image, const QString &path, Format format);
+
+    // The encoded file's bytes; empty on failure.
+    static QByteArray encode(const QImage &image, Format format);
+
+    static QString extension(Format format);
+};

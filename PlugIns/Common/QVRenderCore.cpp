@@ -1,0 +1,165 @@
+#include "QVRenderCore.h"
+
+#include "BitmapRepresentationCategory.h"
+#include "LanczosResampler.h"
+#include "RendererImageFunctions.h"
+
+#include <QGuiApplication>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+using platform::Image;
+
+namespace {
+
+// A rendered bitmap as an image whose point size is its pixel size, or a null image.
+Image wrapped(const QImage &bitmap)
+{
+    return bitmap.isNull() ? Image() : Image(bitmap);
+}
+
+} // namespace
+
+QVRenderCore::QVRenderCore(Options options, int prototypeCount)
+    : m_options(std::move(options)), m_prototypeCount(prototypeCount),
+      m_prototypes(size_t(prototypeCount))
+{
+}
+
+void QVRenderCore::start()
+{
+    m_status = 0;
+    m_queue = platform::SerialQueue::create(m_options.queueLabel);
+    QMutexLocker locker(&m_prototypesLock);
+    for (auto &prototype : m_prototypes)
+        prototype = std::make_shared<QVIconPrototype>();
+}
+
+bool QVRenderCore::async(std::function<void()> step)
+{
+    if (!m_queue)
+        return false;
+    m_queue->async(std::move(step));
+    return true;
+}
+
+std::shared_ptr<QVIconPrototype> QVRenderCore::prototype(int slot) const
+{
+    QMutexLocker locker(&m_prototypesLock);
+    if (slot < 0 || slot >= m_prototypeCount)
+        return {};
+    return m_prototypes[size_t(slot)];
+}
+
+void QVRenderCore::setPrototype(int slot, std::shared_ptr<QVIconPrototype> prototype)
+{
+    QMutexLocker locker(&m_prototypesLock);
+    if (slot >= 0 && slot < m_prototypeCount)
+        m_prototypes[size_t(slot)] = std::move(prototype);
+}
+
+void QVRenderCore::setScreenScaleProvider(QVRendererInterface::ScreenScaleProvider provider)
+{
+    m_screenScale = std::move(provider);
+}
+
+double QVRenderCore::screenScale() const
+{
+    if (m_screenScale)
+        return m_screenScale();
+    // No GUI application (the host program) or no screen: a 1x display.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return 1.0;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+QVRenderCore::Rendered QVRenderCore::render(const Image &image, int size, int retinaSize,
+                                            int previewSize) const
+{
+    Image working = m_options.flattenOntoWhite ? flattenedOntoWhite(image) : image;
+    const QImage source = BitmapRepresentationCategory::copyCGImage(working);
+    if (source.isNull())
+        return {};
+    const int w = source.width();
+    const int h = source.height();
+
+    // Each target is a pure function of (picture, size); a target size met twice is scaled once.
+    const auto scaleAll = [&](const QImage &picture) {
+        Rendered out;
+        const QImage tool = CGImageRescaleImageFromCGImage(picture, size, size);
+        const QImage hires = retinaSize == size ? tool : CGImageRescaleImageFromCGImage(picture, retinaSize, retinaSize);
+        const QImage preview = previewSize == size         ? tool
+                               : previewSize == retinaSize ? hires
+                                                           : CGImageRescaleImageFromCGImage(picture, previewSize, previewSize);
+        out.tool = wrapped(tool);
+        out.hiresInterface = wrapped(hires);
+        out.interface = wrapped(preview);
+        return out;
+    };
+
+    if (w == h && size <= w)
+        return scaleAll(source);
+
+    // The canvas: the background stretched over a square, the source centred on it unscaled.
+    // The background is read anew for every canvas, so a changed resource is picked up.
+    const QImage background(m_options.resourcePrefix + QStringLiteral("/AlphaSpace.png"));
+    const int side = w == h ? size : std::max(size, std::max(w, h));
+    const QImage composite = CGImageSetImageOnImage(background, source, side, side);
+    if (composite.isNull())
+        return {};
+    return scaleAll(composite);
+}
+
+void QVRenderCore::createIconTo(QVIconPrototype &prototype, const Image &image, int size,
+                                int retinaSize) const
+{
+    const Rendered images = render(image, size, retinaSize, size);
+    prototype.setToolImageSize(images.tool);
+    prototype.setHiresInterfaceImageSize(images.hiresInterface);
+    prototype.setInterfaceImageSize(images.interface);
+}
+
+Image QVRenderCore::boundedImage(const Image &image)
+{
+    if (image.isNull())
+        return image;
+    const QSizeF pixels = BitmapRepresentationCategory::pixelSize(image);
+    const double longer = std::max(pixels.width(), pixels.height());
+    if (longer <= kMaxSourceSide)
+        return image;
+    const double scale = kMaxSourceSide / longer;
+    const QSize target(std::max(1, int(std::lround(pixels.width() * scale))),
+                       std::max(1, int(std::lround(pixels.height() * scale))));
+    const platform::ImageRep &first = image.representations().first();
+    // A vector document is drawn at the target size straight away; a bitmap gets the same
+    // Lanczos filter as every slot.
+    const QImage bitmap = first.isBitmap() ? LanczosResampler::resize(first.bitmap, target)
+                                           : image.cgImageForProposedRect(QRectF(QPointF(0, 0), target));
+    return wrapped(bitmap);
+}
+
+Image QVRenderCore::flattenedOntoWhite(const Image &image)
+{
+    Image working = image;
+    const QImage source = BitmapRepresentationCategory::copyCGImage(working);
+    const QSizeF points = image.size();
+    const int w = int(points.width());
+    const int h = int(points.height());
+    if (source.isNull() || w <= 0 || h <= 0)
+        return {};
+    QImage canvas(w, h, platform::kCanvasFormat);
+    if (canvas.isNull())
+        return {};
+    canvas.fill(Qt::white);
+    canvas.setColorSpace(source.colorSpace());
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(0, 0, w, h), source);
+    painter.end();
+    return Image(canvas);
+}

@@ -1,0 +1,287 @@
+#include "QVMacExportWriter.h"
+
+#include "BitmapRepresentationCategory.h"
+#include "QVStagedDestination.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <cmath>
+#include <dlfcn.h>
+
+Q_LOGGING_CATEGORY(lcMacExport, "tandrel.renderer.desktop.export")
+
+using platform::Image;
+using Format = QVImageFileWriter::Format;
+
+namespace {
+
+constexpr int kIconutilTimeoutMs = 60'000;
+constexpr int kGioTimeoutMs = 5'000;
+constexpr qint64 kMaxDirectoryFileBytes = 64 * 1024;
+constexpr const char *kGioProgram = "/usr/bin/gio";
+
+// Image-set order: the slot table's.
+constexpr std::array<QVMacIconsInterface::Slot, QVMacIconsInterface::SlotCount> kImageSetOrder{
+    QVMacIconsInterface::Slot1024,     QVMacIconsInterface::Slot256Retina,
+    QVMacIconsInterface::Slot128Retina, QVMacIconsInterface::Slot32Retina,
+    QVMacIconsInterface::Slot16Retina, QVMacIconsInterface::Slot512,
+    QVMacIconsInterface::Slot256,      QVMacIconsInterface::Slot128,
+    QVMacIconsInterface::Slot32,       QVMacIconsInterface::Slot16};
+
+QImage bitmapOf(const Image &image)
+{
+    Image copy = image;
+    return BitmapRepresentationCategory::copyCGImage(copy);
+}
+
+bool makeFolder(const QString &folder)
+{
+    if (QDir().mkpath(folder))
+        return true;
+    qCWarning(lcMacExport, "cannot create folder %s", qPrintable(folder));
+    return false;
+}
+
+// The folder's .directory text with its [Desktop Entry] Icon key set to `icon`, other lines
+// kept as they are.
+QByteArray directoryEntryWithIcon(const QByteArray &existing, const QString &icon)
+{
+    const QByteArray iconLine = "Icon=" + icon.toUtf8();
+    QList<QByteArray> lines = existing.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    int group = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed() == "[Desktop Entry]") {
+            group = i;
+            break;
+        }
+    }
+    if (group < 0) {
+        if (!lines.isEmpty())
+            lines.append(QByteArray());
+        lines.append("[Desktop Entry]");
+        lines.append(iconLine);
+    } else {
+        int i = group + 1;
+        bool replaced = false;
+        for (; i < lines.size() && !lines[i].trimmed().startsWith('['); ++i) {
+            if (lines[i].trimmed().startsWith("Icon=")) {
+                lines[i] = iconLine;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            lines.insert(group + 1, iconLine);
+    }
+    return lines.join('\n') + '\n';
+}
+
+} // namespace
+
+bool QVMacExportWriter::isRetinaSlot(Slot slot)
+{
+    return slot == QVMacIconsInterface::Slot256Retina || slot == QVMacIconsInterface::Slot128Retina
+           || slot == QVMacIconsInterface::Slot32Retina || slot == QVMacIconsInterface::Slot16Retina;
+}
+
+bool QVMacExportWriter::writePNG(const QString &folder, const QString &name, const Image &image)
+{
+    const QString path = QDir(folder).filePath(name);
+    const QImage bitmap = bitmapOf(image);
+    if (bitmap.isNull()) {
+        qCWarning(lcMacExport, "no image to write as %s", qPrintable(path));
+        return false;
+    }
+    return QVImageFileWriter::write(bitmap, path, Format::PNG);
+}
+
+bool QVMacExportWriter::writeIconset(const ImageSet &images, const QString &folder)
+{
+    if (!makeFolder(folder))
+        return false;
+    bool all = true;
+    for (const IconsetFile &file : kIconsetFiles)
+        all = writePNG(folder, QString::fromLatin1(file.name), images[file.slot]) && all;
+    return all;
+}
+
+QString QVMacExportWriter::imageSetFileName(const QSize &pixels, bool isRetina, Format format)
+{
+    const QString ext = QVImageFileWriter::extension(format);
+    if (isRetina)
+        return QStringLiteral("icon_%1X%2@2x.%3")
+            .arg(std::lround(pixels.width() / 2.0))
+            .arg(std::lround(pixels.height() / 2.0))
+            .arg(ext);
+    return QStringLiteral("icon_%1X%2.%3").arg(pixels.width()).arg(pixels.height()).arg(ext);
+}
+
+bool QVMacExportWriter::writeImageSetFile(const Image &image, const QString &folder, bool isRetina,
+                                          Format format)
+{
+    if (!makeFolder(folder))
+        return false;
+    const QImage bitmap = bitmapOf(image);
+    if (bitmap.isNull()) {
+        qCWarning(lcMacExport, "no image to write into %s", qPrintable(folder));
+        return false;
+    }
+    return QVImageFileWriter::write(
+        bitmap, QDir(folder).filePath(imageSetFileName(bitmap.size(), isRetina, format)), format);
+}
+
+bool QVMacExportWriter::writeImageSet(const ImageSet &images, const QString &folder, Format format)
+{
+    bool all = true;
+    for (const Slot slot : kImageSetOrder)
+        all = writeImageSetFile(images[slot], folder, isRetinaSlot(slot), format) && all;
+    return all;
+}
+
+QString QVMacExportWriter::iconutilPath()
+{
+    // This plug-in's own file, whatever folder it was loaded from.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&QVMacExportWriter::iconutilPath), &info) == 0
+        || !info.dli_fname)
+        return {};
+    const QDir plugins = QFileInfo(QFile::decodeName(info.dli_fname)).absoluteDir();
+    return QDir::cleanPath(plugins.filePath(QStringLiteral("../../../libexec/tandrel/iconutil")));
+}
+
+bool QVMacExportWriter::convertIconsetToICNS(const QString &iconsetPath, const QString &targetPath)
+{
+    const QString program = iconutilPath();
+    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+        qCWarning(lcMacExport, "iconutil not found at %s", qPrintable(program));
+        return false;
+    }
+    QVStagedDestination target(targetPath);
+    if (!target.isValid()) {
+        qCWarning(lcMacExport, "%s", qPrintable(target.errorString()));
+        return false;
+    }
+    QProcess iconutil;
+    iconutil.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    iconutil.setStandardOutputFile(QProcess::nullDevice());
+    iconutil.start(program, {QStringLiteral("-c"), QStringLiteral("icns"), QStringLiteral("-o"),
+                             target.stagingPath(), iconsetPath});
+    if (!iconutil.waitForStarted()) {
+        qCWarning(lcMacExport, "cannot start %s: %s", qPrintable(program),
+                  qPrintable(iconutil.errorString()));
+        return false;
+    }
+    if (!iconutil.waitForFinished(kIconutilTimeoutMs)) {
+        qCWarning(lcMacExport, "iconutil did not finish within %d s", kIconutilTimeoutMs / 1000);
+        iconutil.kill();
+        iconutil.waitForFinished();
+        return false;
+    }
+    const int status = iconutil.exitStatus() == QProcess::NormalExit ? iconutil.exitCode() : -1;
+    if (status != 0) {
+        qCWarning(lcMacExport, "error %d", status);
+        return false;
+    }
+    if (!target.commit()) {
+        qCWarning(lcMacExport, "%s", qPrintable(target.errorString()));
+        return false;
+    }
+    return true;
+}
+
+QByteArray QVMacExportWriter::appIconsetContents()
+{
+    QJsonArray entries;
+    for (const IconsetFile &file : kIconsetFiles) {
+        entries.append(QJsonObject{{QStringLiteral("idiom"), QStringLiteral("mac")},
+                                   {QStringLiteral("size"), QString::fromLatin1(file.pointSize)},
+                                   {QStringLiteral("scale"), QString::fromLatin1(file.scale)},
+                                   {QStringLiteral("filename"), QString::fromLatin1(file.name)}});
+    }
+    const QJsonObject contents{
+        {QStringLiteral("images"), entries},
+        {QStringLiteral("info"),
+         QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("author"), QStringLiteral("tandrel")}}}};
+    return QJsonDocument(contents).toJson(QJsonDocument::Indented);
+}
+
+bool QVMacExportWriter::writeAppIconset(const ImageSet &images, const QString &folder)
+{
+    if (!writeIconset(images, folder))
+        return false;
+    QSaveFile contents(QDir(folder).filePath(QStringLiteral("Contents.json")));
+    if (!contents.open(QIODevice::WriteOnly) || contents.write(appIconsetContents()) < 0
+        || !contents.commit()) {
+        qCWarning(lcMacExport, "cannot write %s: %s", qPrintable(contents.fileName()),
+                  qPrintable(contents.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool QVMacExportWriter::writeFolderIconFiles(const Image &image, const QString &folder,
+                                             const QString &finalFolder)
+{
+    if (!writePNG(folder, QString::fromLatin1(kFolderIconName), image))
+        return false;
+    const QString iconPath = QDir(finalFolder).filePath(QString::fromLatin1(kFolderIconName));
+
+    // The .directory file that KDE's file managers read; an existing one keeps its other keys.
+    const QString entryPath = QDir(folder).filePath(QStringLiteral(".directory"));
+    QByteArray existing;
+    QFile old(entryPath);
+    if (old.exists()) {
+        if (old.size() > kMaxDirectoryFileBytes || !old.open(QIODevice::ReadOnly)) {
+            qCWarning(lcMacExport, "cannot update %s", qPrintable(entryPath));
+            return false;
+        }
+        existing = old.read(kMaxDirectoryFileBytes);
+        old.close();
+    }
+    QSaveFile entry(entryPath);
+    if (!entry.open(QIODevice::WriteOnly) || entry.write(directoryEntryWithIcon(existing, iconPath)) < 0
+        || !entry.commit()) {
+        qCWarning(lcMacExport, "cannot write %s: %s", qPrintable(entryPath),
+                  qPrintable(entry.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool QVMacExportWriter::setFolderIconAttribute(const QString &folder)
+{
+    const QString gio = QString::fromLatin1(kGioProgram);
+    if (!QFileInfo(gio).isExecutable()) {
+        qCInfo(lcMacExport, "no %s: folder icon left to the .directory file", kGioProgram);
+        return false;
+    }
+    const QString icon = QDir(folder).filePath(QString::fromLatin1(kFolderIconName));
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(gio, {QStringLiteral("set"), QStringLiteral("-t"), QStringLiteral("string"), folder,
+                        QStringLiteral("metadata::custom-icon"),
+                        QUrl::fromLocalFile(icon).toString(QUrl::FullyEncoded)});
+    if (!process.waitForFinished(kGioTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        qCInfo(lcMacExport, "gio did not set the folder icon attribute in time");
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qCInfo(lcMacExport, "gio could not set the folder icon attribute: %s",
+               process.readAll().left(512).trimmed().constData());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,502 @@
+#include "QVMacIcons.h"
+
+#include "BitmapRepresentationCategory.h"
+#include "Dispatch.h"
+#include "QVDesktopResources.h"
+#include "QVExportNotification.h"
+#include "QVMacExportDialog.h"
+#include "QVMacExportWriter.h"
+#include "QVMaskController.h"
+#include "QVRenderCore.h"
+#include "QVStagedDestination.h"
+#include "RendererImageFunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <atomic>
+
+Q_LOGGING_CATEGORY(lcMacIcons, "tandrel.renderer.desktop")
+
+using platform::Image;
+using Format = QVImageFileWriter::Format;
+
+namespace {
+
+using Callback = void (QVMacIconsDelegate::*)(const Image &);
+
+struct SlotCallback {
+    QVMacIconsDelegate::Method method;
+    Callback callback;
+};
+
+constexpr std::array<SlotCallback, QVMacIconsInterface::SlotCount> kCallbacks{{
+    {QVMacIconsDelegate::Method::image_1024GC, &QVMacIconsDelegate::image_1024GC},
+    {QVMacIconsDelegate::Method::image_256RetinaGC, &QVMacIconsDelegate::image_256RetinaGC},
+    {QVMacIconsDelegate::Method::image_128RetinaGC, &QVMacIconsDelegate::image_128RetinaGC},
+    {QVMacIconsDelegate::Method::image_32RetinaGC, &QVMacIconsDelegate::image_32RetinaGC},
+    {QVMacIconsDelegate::Method::image_16RetinaGC, &QVMacIconsDelegate::image_16RetinaGC},
+    {QVMacIconsDelegate::Method::image_512GC, &QVMacIconsDelegate::image_512GC},
+    {QVMacIconsDelegate::Method::image_256GC, &QVMacIconsDelegate::image_256GC},
+    {QVMacIconsDelegate::Method::image_128GC, &QVMacIconsDelegate::image_128GC},
+    {QVMacIconsDelegate::Method::image_32GC, &QVMacIconsDelegate::image_32GC},
+    {QVMacIconsDelegate::Method::image_16GC, &QVMacIconsDelegate::image_16GC},
+}};
+
+Format writerFormat(QVMacIconsInterface::ImageSetFormat format)
+{
+    switch (format) {
+    case QVMacIconsInterface::ImageSetFormat::JPEG:
+        return Format::JPEG;
+    case QVMacIconsInterface::ImageSetFormat::TIFF:
+        return Format::TIFF;
+    case QVMacIconsInterface::ImageSetFormat::PNG:
+        break;
+    }
+    return Format::PNG;
+}
+
+// Runs a writer on a staged destination and moves the result into place when it succeeded.
+bool staged(const QString &destination, const std::function<bool(const QString &)> &write)
+{
+    QVStagedDestination target(destination);
+    if (!target.isValid()) {
+        qCWarning(lcMacIcons, "%s", qPrintable(target.errorString()));
+        return false;
+    }
+    if (!write(target.stagingPath()))
+        return false;
+    if (!target.commit()) {
+        qCWarning(lcMacIcons, "%s", qPrintable(target.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// What the render steps, mask passes and exports share with the renderer.
+struct QVMacIcons::State {
+    QVRenderCore core{{QStringLiteral("org.tandrel.desktop"), QLatin1String(QVDesktopResources::kPrefix),
+                       false},
+                      SlotCount};
+    QVMaskController maskController;
+    std::atomic<int> currentRadius{0};
+    QVMacIconsDelegate *delegate = nullptr; // main thread only
+
+    // Render queue.
+    void renderSlot(Slot slot, const Image &image);
+    // Any thread.
+    void makeMaskForIcon(QVIconPrototype &prototype) const;
+    Image writtenImage(const QVIconPrototype &prototype) const;
+    QVMacExportWriter::ImageSet writtenImages() const;
+    // Main thread.
+    Image previewOf(Slot slot) const;
+    void deliver(Slot slot);
+    void reloadIcon();
+    void maskPassDidComplete();
+};
+
+void QVMacIcons::State::renderSlot(Slot slot, const Image &image)
+{
+    const Image source = QVRenderCore::boundedImage(image);
+    std::shared_ptr<QVIconPrototype> prototype;
+    if (slot == Slot512) {
+        // A fresh record, so stale masked twins of an earlier mask never outlive a render.
+        core.setPrototype(Slot512, nullptr);
+        prototype = std::make_shared<QVIconPrototype>();
+        core.setPrototype(Slot512, prototype);
+    } else {
+        prototype = core.prototype(slot);
+    }
+    if (!prototype)
+        return;
+    const QVIconSlot &spec = kSlots[slot];
+    // The 1024 slot's 1x preview is half its size; every other slot's is its size.
+    const int previewSize = slot == Slot1024 ? k1024PreviewSize : spec.size;
+    const QVRenderCore::Rendered images = core.render(source, spec.size, spec.retinaSize, previewSize);
+    prototype->setToolImageSize(images.tool);
+    prototype->setHiresInterfaceImageSize(images.hiresInterface);
+    prototype->setInterfaceImageSize(images.interface);
+    if (currentRadius.load() != 0)
+        makeMaskForIcon(*prototype);
+}
+
+void QVMacIcons::State::makeMaskForIcon(QVIconPrototype &prototype) const
+{
+    const int code = currentRadius.load();
+    struct Twin {
+        Image (QVIconPrototype::*plain)() const;
+        void (QVIconPrototype::*setMasked)(const Image &);
+    };
+    static constexpr Twin kTwins[] = {
+        {&QVIconPrototype::toolImageSize, &QVIconPrototype::setToolMacImageSizeWithRound},
+        {&QVIconPrototype::interfaceImageSize, &QVIconPrototype::setInterfaceMacImageSizeWithRound},
+        {&QVIconPrototype::hiresInterfaceImageSize, &QVIconPrototype::setHiresInterfaceMacImageSizeWithRound},
+    };
+    for (const Twin &twin : kTwins) {
+        Image plain = (prototype.*twin.plain)();
+        const QImage image = BitmapRepresentationCategory::copyCGImage(plain);
+        if (image.isNull())
+            continue;
+        Image mask = maskController.loadMaskForSize(QSizeF(image.size()), code);
+        if (mask.isNull())
+            continue; // no such mask: the twin stays as it was
+        const QImage masked = CGImageSetMaskOnImage(image, BitmapRepresentationCategory::copyCGImage(mask));
+        if (!masked.isNull())
+            (prototype.*twin.setMasked)(Image(masked));
+    }
+}
+
+Image QVMacIcons::State::writtenImage(const QVIconPrototype &prototype) const
+{
+    return currentRadius.load() != 0 ? prototype.toolMacImageSizeWithRound() : prototype.toolImageSize();
+}
+
+QVMacExportWriter::ImageSet QVMacIcons::State::writtenImages() const
+{
+    QVMacExportWriter::ImageSet images;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (const auto prototype = core.prototype(slot))
+            images[size_t(slot)] = writtenImage(*prototype);
+    }
+    return images;
+}
+
+Image QVMacIcons::State::previewOf(Slot slot) const
+{
+    const auto prototype = core.prototype(slot);
+    if (!prototype)
+        return {};
+    const bool hires = core.prefersHires();
+    if (currentRadius.load() != 0)
+        return hires ? prototype->hiresInterfaceMacImageSizeWithRound()
+                     : prototype->interfaceMacImageSizeWithRound();
+    return hires ? prototype->hiresInterfaceImageSize() : prototype->interfaceImageSize();
+}
+
+void QVMacIcons::State::deliver(Slot slot)
+{
+    const SlotCallback &entry = kCallbacks[slot];
+    if (delegate && delegate->respondsTo(entry.method))
+        (delegate->*entry.callback)(previewOf(slot));
+    core.setStatusBit(kSlots[slot].statusBit);
+}
+
+void QVMacIcons::State::reloadIcon()
+{
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const SlotCallback &entry = kCallbacks[size_t(slot)];
+        if (delegate && delegate->respondsTo(entry.method))
+            (delegate->*entry.callback)(previewOf(Slot(slot)));
+    }
+}
+
+void QVMacIcons::State::maskPassDidComplete()
+{
+    reloadIcon();
+    if (delegate && delegate->respondsTo(QVMacIconsDelegate::Method::maskGenerateDidComplete))
+        delegate->maskGenerateDidComplete();
+}
+
+QVMacIcons::QVMacIcons() : d(std::make_shared<State>()) {}
+
+QVMacIcons::~QVMacIcons()
+{
+    // Steps still queued keep the state; what they deliver must reach nobody.
+    d->delegate = nullptr;
+}
+
+void QVMacIcons::setDetectThreadIsRun(bool running) { m_detectThreadIsRun = running; }
+bool QVMacIcons::detectThreadIsRun() const { return m_detectThreadIsRun; }
+quint32 QVMacIcons::iconsPrepareStatus() const { return d->core.status(); }
+void QVMacIcons::setScreenScaleProvider(ScreenScaleProvider provider)
+{
+    d->core.setScreenScaleProvider(std::move(provider));
+}
+
+void QVMacIcons::sendUserNotificationWithPath(const QString &path, const QString &name)
+{
+    QVExportNotification::send(path, name);
+}
+
+void QVMacIcons::setDelegate(QVMacIconsDelegate *delegate) { d->delegate = delegate; }
+QVMacIconsDelegate *QVMacIcons::delegate() const { return d->delegate; }
+void QVMacIcons::setMainImage(const Image &image) { m_mainImage = image; }
+Image QVMacIcons::mainImage() const { return m_mainImage; }
+
+void QVMacIcons::prepareMacIcons()
+{
+    d->core.start();
+    Image source = m_mainImage;
+    m_mainImage = QVRenderCore::boundedImage(BitmapRepresentationCategory::sRGBImage(source));
+    for (int slot = 0; slot < SlotCount; ++slot)
+        prepareMacIcon(Slot(slot), m_mainImage);
+}
+
+void QVMacIcons::prepareMacIcon(Slot slot, const Image &image)
+{
+    if (slot < 0 || slot >= SlotCount)
+        return;
+    const auto state = d;
+    const bool queued = state->core.async([state, slot, image] {
+        state->renderSlot(slot, image);
+        platform::dispatchMain([state, slot] { state->deliver(slot); });
+    });
+    if (!queued)
+        qCDebug(lcMacIcons, "slot %s sent before the start operation: ignored", kSlots[slot].name);
+}
+
+void QVMacIcons::prepareIconWithRadius(int code)
+{
+    if (!d->core.isStarted()) {
+        qCDebug(lcMacIcons, "mask %d sent before the start operation: ignored", code);
+        return;
+    }
+    d->currentRadius = code;
+    if (code == 0) {
+        // The twins stay; they are simply no longer shown.
+        d->maskPassDidComplete();
+        return;
+    }
+    const auto state = d;
+    state->core.async([state] {
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            if (const auto prototype = state->core.prototype(slot))
+                state->makeMaskForIcon(*prototype);
+        }
+        platform::dispatchMain([state] { state->maskPassDidComplete(); });
+    });
+}
+
+int QVMacIcons::currentRadius() const { return d->currentRadius.load(); }
+void QVMacIcons::makeMaskForIcon(QVIconPrototype &prototype) { d->makeMaskForIcon(prototype); }
+void QVMacIcons::reloadIcon() { d->reloadIcon(); }
+std::shared_ptr<QVIconPrototype> QVMacIcons::prototype(Slot slot) const { return d->core.prototype(slot); }
+
+// ---- Exports ------------------------------------------------------------------------------
+
+namespace {
+
+// Queues `job` behind every render already queued (or on the worker pool before the first run),
+// then reports on the main thread: the notification and false on success, true on failure.
+void runExport(QVRenderCore &core, const QString &path,
+               std::function<bool()> job, QVRendererInterface::ExportCompletion completion)
+{
+    auto task = [path, job = std::move(job), completion = std::move(completion)] {
+        const bool written = job();
+        platform::dispatchMain([path, written, completion] {
+            if (written)
+                QVExportNotification::send(path, QFileInfo(path).fileName());
+            else
+                qCWarning(lcMacIcons, "export to %s failed; nothing was announced", qPrintable(path));
+            if (completion)
+                completion(!written);
+        });
+    };
+    if (!core.async(task))
+        platform::dispatchGlobal(std::move(task));
+}
+
+QString absolute(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+void QVMacIcons::makeIconsetAt(const QString &iconsetPath, ExportCompletion completion)
+{
+    const QString path = absolute(iconsetPath);
+    const auto state = d;
+    runExport(d->core, path, [state, path] {
+        const auto images = state->writtenImages();
+        return staged(path, [&](const QString &folder) {
+            return QVMacExportWriter::writeIconset(images, folder);
+        });
+    }, std::move(completion));
+}
+
+void QVMacIcons::makeICNSAt(const QString &icnsPath, ExportCompletion completion)
+{
+    const QString path = absolute(icnsPath);
+    const auto state = d;
+    runExport(d->core, path, [state, path] {
+        const auto images = state->writtenImages();
+        QTemporaryDir work;
+        if (!work.isValid()) {
+            qCWarning(lcMacIcons, "cannot create a temporary folder: %s", qPrintable(work.errorString()));
+            return false;
+        }
+        const QString iconset = work.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".iconset"));
+        return QVMacExportWriter::writeIconset(images, iconset)
+               && QVMacExportWriter::convertIconsetToICNS(iconset, path);
+    }, std::move(completion));
+}
+
+void QVMacIcons::makeAppIconsetIn(const QString &folder, ExportCompletion completion)
+{
+    const QString path = QDir(absolute(folder)).filePath(QStringLiteral("AppIcon.appiconset"));
+    const auto state = d;
+    runExport(d->core, path, [state, path] {
+        const auto images = state->writtenImages();
+        return staged(path, [&](const QString &staging) {
+            return QVMacExportWriter::writeAppIconset(images, staging);
+        });
+    }, std::move(completion));
+}
+
+void QVMacIcons::makeImageFromIconAt(const QString &folder, ImageSetFormat format,
+                                     ExportCompletion completion)
+{
+    const QString path = absolute(folder);
+    const auto state = d;
+    runExport(d->core, path, [state, path, format] {
+        const auto images = state->writtenImages();
+        return staged(path, [&](const QString &staging) {
+            return QVMacExportWriter::writeImageSet(images, staging, writerFormat(format));
+        });
+    }, std::move(completion));
+}
+
+void QVMacIcons::makeFolderWithIconAt(const QString &folder, ExportCompletion completion)
+{
+    const QString path = absolute(folder);
+    const auto state = d;
+    runExport(d->core, path, [state, path] {
+        // A new folder only: an existing one may hold the user's files.
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+            qCWarning(lcMacIcons, "%s exists already", qPrintable(path));
+            return false;
+        }
+        const Image icon = state->writtenImages()[Slot512];
+        const bool written = staged(path, [&](const QString &staging) {
+            return QDir().mkpath(staging) && QVMacExportWriter::writeFolderIconFiles(icon, staging, path);
+        });
+        if (written)
+            QVMacExportWriter::setFolderIconAttribute(path);
+        return written;
+    }, std::move(completion));
+}
+
+void QVMacIcons::makeIconForFolderAt(const QString &folder, ExportCompletion completion)
+{
+    const QString path = absolute(folder);
+    const auto state = d;
+    runExport(d->core, path, [state, path] {
+        const QFileInfo info(path);
+        if (!info.isDir()) {
+            qCWarning(lcMacIcons, "%s is not a folder", qPrintable(path));
+            return false;
+        }
+        const Image icon = state->writtenImages()[Slot512];
+        if (!QVMacExportWriter::writeFolderIconFiles(icon, path, path))
+            return false;
+        QVMacExportWriter::setFolderIconAttribute(path);
+        return true;
+    }, std::move(completion));
+}
+
+void QVMacIcons::makeIconset(ExportCompletion completion)
+{
+    const QString path = QVMacExportDialog::saveFilePath(QVMacExportDialog::Kind::Iconset);
+    if (path.isEmpty())
+        return completion ? completion(true) : void();
+    makeIconsetAt(path, std::move(completion));
+}
+
+void QVMacIcons::makeAppIconset(ExportCompletion completion)
+{
+    const QString folder = QVMacExportDialog::existingFolder(QVMacExportDialog::Kind::AppIconset);
+    if (folder.isEmpty())
+        return completion ? completion(true) : void();
+    makeAppIconsetIn(folder, std::move(completion));
+}
+
+void QVMacIcons::makeICNS(ExportCompletion completion)
+{
+    const QString path = QVMacExportDialog::saveFilePath(QVMacExportDialog::Kind::ICNS);
+    if (path.isEmpty())
+        return completion ? completion(true) : void();
+    makeICNSAt(path, std::move(completion));
+}
+
+void QVMacIcons::makeFolderWithIcon(ExportCompletion completion)
+{
+    const QString path = QVMacExportDialog::saveFilePath(QVMacExportDialog::Kind::FolderWithIcon);
+    if (path.isEmpty())
+        return completion ? completion(true) : void();
+    makeFolderWithIconAt(path, std::move(completion));
+}
+
+void QVMacIcons::makeIconForFolder(ExportCompletion completion)
+{
+    const QString folder = QVMacExportDialog::existingFolder(QVMacExportDialog::Kind::IconForFolder);
+    if (folder.isEmpty())
+        return completion ? completion(true) : void();
+    makeIconForFolderAt(folder, std::move(completion));
+}
+
+void QVMacIcons::makeImageFromIcon(ExportCompletion completion)
+{
+    ImageSetFormat format = ImageSetFormat::PNG;
+    const QString path = QVMacExportDialog::saveImageSetPath(&format);
+    if (path.isEmpty())
+        return completion ? completion(true) : void();
+    makeImageFromIconAt(path, format, std::move(completion));
+}
+
+void QVMacIcons::silentMakeIconsetToURL(const QUrl &, ExportCompletion) {}
+void QVMacIcons::silentMakeICNSToURL(const QUrl &, ExportCompletion) {}
+void QVMacIcons::silentMakeAppIconsetToURL(const QUrl &, ExportCompletion) {}
+
+bool QVMacIcons::performIconset(const QString &folder)
+{
+    return QVMacExportWriter::writeIconset(d->writtenImages(), folder);
+}
+
+bool QVMacIcons::convertIconsetToICNSFromPath(const QString &iconsetPath, const QString &targetPath)
+{
+    return QVMacExportWriter::convertIconsetToICNS(iconsetPath, targetPath);
+}
+
+bool QVMacIcons::prepareJPG(const QString &folder)
+{
+    return QVMacExportWriter::writeImageSet(d->writtenImages(), folder, Format::JPEG);
+}
+
+bool QVMacIcons::preparePNG(const QString &folder)
+{
+    return QVMacExportWriter::writeImageSet(d->writtenImages(), folder, Format::PNG);
+}
+
+bool QVMacIcons::prepareTIFF(const QString &folder)
+{
+    return QVMacExportWriter::writeImageSet(d->writtenImages(), folder, Format::TIFF);
+}
+
+bool QVMacIcons::saveJPEGImageFromPrototype(const QVIconPrototype &prototype, const QString &folder,
+                                            bool isRetina)
+{
+    return QVMacExportWriter::writeImageSetFile(d->writtenImage(prototype), folder, isRetina, Format::JPEG);
+}
+
+bool QVMacIcons::savePNGImageFromPrototype(const QVIconPrototype &prototype, const QString &folder,
+                                           bool isRetina)
+{
+    return QVMacExportWriter::writeImageSetFile(d->writtenImage(prototype), folder, isRetina, Format::PNG);
+}
+
+bool QVMacIcons::saveTIFFImageFromPrototype(const QVIconPrototype &prototype, const QString &folder,
+                                            bool isRetina)
+{
+    return QVMacExportWriter::writeImageSetFile(d->writtenImage(prototype), folder, isRetina, Format::TIFF);
+}
+
+bool QVMacIcons::createImageWithImageDestination(const QString &folder, const QString &name,
+                                                 const Image &image, const QSizeF &)
+{
+    return QVMacExportWriter::writePNG(folder, name, image);
+}
