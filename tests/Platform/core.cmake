@@ -1,0 +1,4 @@
+# Tests of the platform layer's small services (defaults, queues, notifications, system events,
+# animation, strings and resources).
+tandrel_add_test(tst_Defaults SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_Defaults.cpp
+  LIBS PlatformCore LABELS platform)
