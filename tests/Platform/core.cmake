@@ -2,3 +2,5 @@
 # animation, strings and resources).
 tandrel_add_test(tst_Defaults SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_Defaults.cpp
   LIBS PlatformCore LABELS platform)
+tandrel_add_test(tst_Dispatch SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_Dispatch.cpp
+  LIBS PlatformCore LABELS platform)
