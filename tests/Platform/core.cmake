@@ -4,3 +4,5 @@ tandrel_add_test(tst_Defaults SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_Defaults.cpp
   LIBS PlatformCore LABELS platform)
 tandrel_add_test(tst_Dispatch SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_Dispatch.cpp
   LIBS PlatformCore LABELS platform)
+tandrel_add_test(tst_NotificationCenter SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_NotificationCenter.cpp
+  LIBS PlatformCore LABELS platform)
