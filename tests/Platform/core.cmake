@@ -8,3 +8,9 @@ tandrel_add_test(tst_NotificationCenter SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_No
   LIBS PlatformCore LABELS platform)
 tandrel_add_test(tst_SystemEvents SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SystemEvents.cpp
   LIBS PlatformCore Qt6::DBus LABELS platform)
+tandrel_add_test(tst_AnimationContext SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_AnimationContext.cpp
+  LIBS PlatformCore LABELS platform)
+tandrel_add_test(tst_ViewAnimator SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ViewAnimator.cpp
+  LIBS PlatformWidgets LABELS platform)
+# Widgets need a platform plug-in even outside the test sandbox.
+set_tests_properties(tst_ViewAnimator PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
