@@ -14,3 +14,7 @@ tandrel_add_test(tst_ViewAnimator SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ViewAnim
   LIBS PlatformWidgets LABELS platform)
 # Widgets need a platform plug-in even outside the test sandbox.
 set_tests_properties(tst_ViewAnimator PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+tandrel_add_test(tst_Strings SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_Strings.cpp
+  LIBS PlatformCore LABELS platform)
+tandrel_add_translations(tst_Strings PREFIX /PlatformTest
+  TS_FILES ${CMAKE_CURRENT_LIST_DIR}/PlatformTest_de.ts)
