@@ -1,0 +1,117 @@
+#include "Dispatch.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <deque>
+
+Q_LOGGING_CATEGORY(lcDispatch, "tandrel.platform.dispatch")
+
+namespace platform {
+
+void dispatchMain(std::function<void()> task)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        qCWarning(lcDispatch) << "dispatchMain without an application object; task dropped";
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
+void dispatchAfter(int ms, QObject *context, std::function<void()> task)
+{
+    if (!context)
+        context = QCoreApplication::instance();
+    if (!context) {
+        qCWarning(lcDispatch) << "dispatchAfter without a context or application; task dropped";
+        return;
+    }
+    if (context->thread() == QThread::currentThread()) {
+        QTimer::singleShot(ms, context, std::move(task));
+        return;
+    }
+    // A timer has to be started on a thread with an event loop; start it on the context's own
+    // thread. Both hops are bound to `context`, so either drops the task once it is gone.
+    QMetaObject::invokeMethod(
+        context,
+        [ms, context, task = std::move(task)]() mutable {
+            QTimer::singleShot(ms, context, std::move(task));
+        },
+        Qt::QueuedConnection);
+}
+
+void dispatchGlobal(std::function<void()> task)
+{
+    QThreadPool::globalInstance()->start(std::move(task));
+}
+
+struct SerialQueue::State {
+    QString label;
+    QMutex mutex;
+    std::deque<std::function<void()>> tasks;
+    bool draining = false; // a pool task owns the queue and runs its tasks
+};
+
+namespace {
+
+// Runs the queue's tasks until it is empty. The pool task holds the state, so the queue handle
+// may disappear meanwhile; each task is destroyed before the lock is taken again, because
+// destroying it may release the last SerialQueue handle.
+void drain(const std::shared_ptr<SerialQueue::State> &state)
+{
+    for (;;) {
+        std::function<void()> task;
+        {
+            QMutexLocker lock(&state->mutex);
+            if (state->tasks.empty()) {
+                state->draining = false;
+                return;
+            }
+            task = std::move(state->tasks.front());
+            state->tasks.pop_front();
+        }
+        task();
+    }
+}
+
+} // namespace
+
+std::shared_ptr<SerialQueue> SerialQueue::create(const QString &label)
+{
+    return std::shared_ptr<SerialQueue>(new SerialQueue(label));
+}
+
+SerialQueue::SerialQueue(const QString &label) : d(std::make_shared<State>())
+{
+    d->label = label;
+}
+
+// Nothing to stop: a drain in progress keeps the state alive and finishes the queued tasks.
+SerialQueue::~SerialQueue() = default;
+
+QString SerialQueue::label() const
+{
+    return d->label;
+}
+
+void SerialQueue::async(std::function<void()> task)
+{
+    {
+        QMutexLocker lock(&d->mutex);
+        d->tasks.push_back(std::move(task));
+        if (d->draining)
+            return;
+        d->draining = true;
+    }
+    QThreadPool::globalInstance()->start([state = d] { drain(state); });
+}
+
+} // namespace platform

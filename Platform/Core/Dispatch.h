@@ -1,0 +1,60 @@
+#pragma once
+// The small queue library the rest of the code schedules work with: the main thread's event
+// loop, delayed calls, a global worker pool, and serial queues (FIFO strands on a thread pool).
+//
+// All functions may be called from any thread. Tasks are moved into the queue and must not
+// throw.
+
+#include "PlatformCoreExport.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace platform {
+
+// Runs `task` on the main thread's event loop, always later (queued), never inside this call,
+// even when called from the main thread. Dropped with a warning when there is no application
+// object.
+PLATFORMCORE_EXPORT void dispatchMain(std::function<void()> task);
+
+// Runs `task` on `context`'s thread after `ms` milliseconds; dropped when `context` is destroyed
+// first. A null context means the application object (the main thread).
+PLATFORMCORE_EXPORT void dispatchAfter(int ms, QObject *context, std::function<void()> task);
+
+// Runs `task` on the global worker pool (QThreadPool::globalInstance()), concurrently with
+// other work.
+PLATFORMCORE_EXPORT void dispatchGlobal(std::function<void()> task);
+
+// A serial queue: tasks run one at a time, in the order they were submitted, on threads of the
+// global pool (never two at once, though not always on the same thread). Nothing ever waits for
+// a pool thread from that thread, so a task may do anything a pool task may do, including
+// submitting more tasks to its own queue.
+//
+// Lifetime: the queue's state is shared with the task that is draining it, so the last owner
+// may let go of the queue at any time, even from inside one of its own tasks. Tasks already
+// submitted still run, in order; only the SerialQueue handle is gone.
+class PLATFORMCORE_EXPORT SerialQueue {
+public:
+    static std::shared_ptr<SerialQueue> create(const QString &label);
+    ~SerialQueue();
+
+    SerialQueue(const SerialQueue &) = delete;
+    SerialQueue &operator=(const SerialQueue &) = delete;
+
+    QString label() const;
+
+    // Appends `task`; it runs after every task submitted before it has finished.
+    void async(std::function<void()> task);
+
+    struct State;
+
+private:
+    explicit SerialQueue(const QString &label);
+    std::shared_ptr<State> d;
+};
+
+} // namespace platform
