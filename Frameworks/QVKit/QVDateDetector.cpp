@@ -37,10 +37,10 @@ void QVDateDetector::startDetecting()
 {
     platform::SystemEvents::start();
     auto &center = platform::NotificationCenter::defaultCenter();
-    for (const char *name : {platform::kSystemTimeZoneDidChangeNotification,
+    for (const QLatin1String name : {platform::kSystemTimeZoneDidChangeNotification,
                              platform::kSystemClockDidChangeNotification,
                              platform::kWorkspaceDidWakeNotification}) {
-        center.addObserver(QString::fromLatin1(name), nullptr, this,
+        center.addObserver(QString(name), nullptr, this,
                            [this](const platform::Notification &) { notificationReceived(); });
     }
     checkDayChange();
