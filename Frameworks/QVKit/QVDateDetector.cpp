@@ -37,10 +37,10 @@ void QVDateDetector::startDetecting()
 {
     platform::SystemEvents::start();
     auto &center = platform::NotificationCenter::defaultCenter();
-    for (const char *name : {platform::kSystemTimeZoneDidChangeNotification,
-                             platform::kSystemClockDidChangeNotification,
-                             platform::kWorkspaceDidWakeNotification}) {
-        center.addObserver(QString::fromLatin1(name), nullptr, this,
+    for (const QLatin1String name : {platform::kSystemTimeZoneDidChangeNotification,
+                                     platform::kSystemClockDidChangeNotification,
+                                     platform::kWorkspaceDidWakeNotification}) {
+        center.addObserver(name, nullptr, this,
                            [this](const platform::Notification &) { notificationReceived(); });
     }
     checkDayChange();
