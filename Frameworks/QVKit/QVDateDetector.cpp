@@ -38,9 +38,9 @@ void QVDateDetector::startDetecting()
     platform::SystemEvents::start();
     auto &center = platform::NotificationCenter::defaultCenter();
     for (const QLatin1String name : {platform::kSystemTimeZoneDidChangeNotification,
-                             platform::kSystemClockDidChangeNotification,
-                             platform::kWorkspaceDidWakeNotification}) {
-        center.addObserver(QString(name), nullptr, this,
+                                     platform::kSystemClockDidChangeNotification,
+                                     platform::kWorkspaceDidWakeNotification}) {
+        center.addObserver(name, nullptr, this,
                            [this](const platform::Notification &) { notificationReceived(); });
     }
     checkDayChange();

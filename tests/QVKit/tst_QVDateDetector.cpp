@@ -56,10 +56,10 @@ private Q_SLOTS:
         QVERIFY(detector.midnightTimer()->isActive());
         QTimer *timer = detector.midnightTimer();
 
-        for (const char *name : {platform::kSystemClockDidChangeNotification,
-                                 platform::kSystemTimeZoneDidChangeNotification,
-                                 platform::kWorkspaceDidWakeNotification})
-            platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
+        for (const QLatin1String name : {platform::kSystemClockDidChangeNotification,
+                                         platform::kSystemTimeZoneDidChangeNotification,
+                                         platform::kWorkspaceDidWakeNotification})
+            platform::NotificationCenter::defaultCenter().post(name);
         QCOMPARE(posts, 0);
         QCOMPARE(detector.midnightTimer(), timer); // re-armed, one timer
         QVERIFY(detector.midnightTimer()->isActive());
@@ -91,11 +91,9 @@ private Q_SLOTS:
         countPosts(&detector);
         detector.startDetecting();
         setTimeZone("WEST+12");
-        platform::NotificationCenter::defaultCenter().post(
-            QString::fromLatin1(platform::kSystemTimeZoneDidChangeNotification));
+        platform::NotificationCenter::defaultCenter().post(platform::kSystemTimeZoneDidChangeNotification);
         QCOMPARE(posts, 1);
-        platform::NotificationCenter::defaultCenter().post(
-            QString::fromLatin1(platform::kSystemTimeZoneDidChangeNotification));
+        platform::NotificationCenter::defaultCenter().post(platform::kSystemTimeZoneDidChangeNotification);
         QCOMPARE(posts, 1);
     }
 
