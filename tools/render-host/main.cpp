@@ -1,0 +1,413 @@
+// render-host: drives one renderer plug-in without the application, for tests and benchmarks.
+//
+//   render-host --plugin QVDesktopRenderer --image IN
+//               --export iconset|icns|appiconset|jpeg|png|tiff [--mask CODE] --out DIR
+//               [--scale FACTOR] [--timing]
+//
+// Loads the plug-in by absolute path from the build tree's plug-ins folder, runs the start
+// operation on the image, waits for every slot's delivery (and, with --mask, for the mask pass),
+// then runs the export through its inner function into DIR. Prints one line per delivered slot
+// ("<slot> <width>x<height>") and finally "exported <path>". Exits 0 on success; 1 with a message
+// on any failure; 2 on bad usage. --timing also prints the time from the start operation to the
+// last slot's delivery. The other renderers are driven the same way (QVMobileRenderer with
+// iphone|ipad|universal[-iconset], QVWatchRenderer with watch|watch-iconset, QVWebRenderer with
+// webclip|favicon).
+
+#include "Image.h"
+#include "ImageSource.h"
+#include "QVMacIconsFactory.h"
+#include "QVMobileIconFactory.h"
+#include "QVWatchIconFactory.h"
+#include "QVWebIconsFactory.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPluginLoader>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr int kTimeoutMs = 120'000;
+
+[[noreturn]] void fail(int status, const QString &message)
+{
+    std::fprintf(stderr, "render-host: %s\n", qPrintable(message));
+    std::fflush(stderr);
+    std::exit(status);
+}
+
+void printDelivery(const char *slot, const platform::Image &image)
+{
+    const QSize pixels = image.representations().isEmpty() ? QSize()
+                                                            : image.representations().first().bitmap.size();
+    std::printf("%s %dx%d\n", slot, pixels.width(), pixels.height());
+}
+
+// Counts deliveries and reports the moment the expected number has arrived.
+class Progress {
+public:
+    int expected = 0;
+    int delivered = 0;
+    bool maskDone = false;
+    QElapsedTimer clock;
+    qint64 lastDeliveryMs = -1;
+
+    void delivery(const char *slot, const platform::Image &image)
+    {
+        printDelivery(slot, image);
+        if (++delivered == expected)
+            lastDeliveryMs = clock.elapsed();
+    }
+};
+
+// Spins the event loop until `done` holds or the time runs out.
+void waitFor(const std::function<bool()> &done, const char *what)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > kTimeoutMs)
+            fail(1, QStringLiteral("timed out waiting for %1").arg(QLatin1String(what)));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+}
+
+class MacDelegate final : public QVMacIconsDelegate {
+public:
+    explicit MacDelegate(Progress &progress) : m(progress) {}
+    void image_1024GC(const platform::Image &i) override { m.delivery("1024", i); }
+    void image_256RetinaGC(const platform::Image &i) override { m.delivery("256Retina", i); }
+    void image_128RetinaGC(const platform::Image &i) override { m.delivery("128Retina", i); }
+    void image_32RetinaGC(const platform::Image &i) override { m.delivery("32Retina", i); }
+    void image_16RetinaGC(const platform::Image &i) override { m.delivery("16Retina", i); }
+    void image_512GC(const platform::Image &i) override { m.delivery("512", i); }
+    void image_256GC(const platform::Image &i) override { m.delivery("256", i); }
+    void image_128GC(const platform::Image &i) override { m.delivery("128", i); }
+    void image_32GC(const platform::Image &i) override { m.delivery("32", i); }
+    void image_16GC(const platform::Image &i) override { m.delivery("16", i); }
+    void maskGenerateDidComplete() override { m.maskDone = true; }
+
+private:
+    Progress &m;
+};
+
+class MobileDelegate final : public QVMobileUniversalIconDelegate {
+public:
+    explicit MobileDelegate(Progress &progress) : m(progress) {}
+    bool respondsTo(Method method) const override { return method != Method::isExportAdditionalIcon; }
+    void image_1024GC(const platform::Image &i) override { m.delivery("1024", i); }
+    void image_120iOS7GC(const platform::Image &i) override { m.delivery("120iOS7", i); }
+    void image_58iOS7GC(const platform::Image &i) override { m.delivery("58iOS7", i); }
+    void image_80iOS7GC(const platform::Image &i) override { m.delivery("80iOS7", i); }
+    void image_152iOS7GC(const platform::Image &i) override { m.delivery("152iOS7", i); }
+    void image_76iOS7GC(const platform::Image &i) override { m.delivery("76iOS7", i); }
+    void image_40iOS7GC(const platform::Image &i) override { m.delivery("40iOS7", i); }
+    void image_29iOS7GC(const platform::Image &i) override { m.delivery("29iOS7", i); }
+    void image_180iOS8GC(const platform::Image &i) override { m.delivery("180iOS8", i); }
+    void image_120iOS8GC(const platform::Image &i) override { m.delivery("120iOS8", i); }
+    void image_87iOS8GC(const platform::Image &i) override { m.delivery("87iOS8", i); }
+    void image_167iOS9GC(const platform::Image &i) override { m.delivery("167iOS9", i); }
+
+private:
+    Progress &m;
+};
+
+class WatchDelegate final : public QVWatchIconDelegate {
+public:
+    explicit WatchDelegate(Progress &progress) : m(progress) {}
+    void image_48_Notification_38GC(const platform::Image &i) override { m.delivery("48_Notification_38", i); }
+    void image_80_GC(const platform::Image &i) override { m.delivery("80", i); }
+    void image_172_ShortLook_38GC(const platform::Image &i) override { m.delivery("172_ShortLook_38", i); }
+    void image_56_Notification_42GC(const platform::Image &i) override { m.delivery("56_Notification_42", i); }
+    void image_88_LongLook_42GC(const platform::Image &i) override { m.delivery("88_LongLook_42", i); }
+    void image_196_ShortLook_42GC(const platform::Image &i) override { m.delivery("196_ShortLook_42", i); }
+    void image_480_AdvancedGC(const platform::Image &i) override { m.delivery("480_Advanced", i); }
+    void image_58_CompanionSettingsGC(const platform::Image &i) override { m.delivery("58_CompanionSettings", i); }
+    void image_87_CompanionSettingsGC(const platform::Image &i) override { m.delivery("87_CompanionSettings", i); }
+
+private:
+    Progress &m;
+};
+
+class WebDelegate final : public QVWebIconsDelegate {
+public:
+    explicit WebDelegate(Progress &progress) : m(progress) {}
+    void image_114GC(const platform::Image &i) override { m.delivery("114", i); }
+    void image_57GC(const platform::Image &i) override { m.delivery("57", i); }
+    void image_120GC(const platform::Image &i) override { m.delivery("120", i); }
+    void image_144GC(const platform::Image &i) override { m.delivery("144", i); }
+    void image_72GC(const platform::Image &i) override { m.delivery("72", i); }
+    void image_152GC(const platform::Image &i) override { m.delivery("152", i); }
+    void image_76GC(const platform::Image &i) override { m.delivery("76", i); }
+    void image_128GC(const platform::Image &i) override { m.delivery("128", i); }
+    void image_48GC(const platform::Image &i) override { m.delivery("48", i); }
+    void image_32GC(const platform::Image &i) override { m.delivery("32", i); }
+    void image_16GC(const platform::Image &i) override { m.delivery("16", i); }
+    void image_180GC(const platform::Image &i) override { m.delivery("180", i); }
+    void image_24GC(const platform::Image &i) override { m.delivery("24", i); }
+    void image_256GC(const platform::Image &i) override { m.delivery("256", i); }
+    void image_167GC(const platform::Image &i) override { m.delivery("167", i); }
+
+private:
+    Progress &m;
+};
+
+struct Options {
+    QString image;
+    QString exportKind;
+    QString out;
+    std::optional<int> mask;
+    std::optional<double> scale;
+    bool timing = false;
+};
+
+// Runs the export and waits for its completion; fails on "nothing exported".
+void runExport(const QString &path, const std::function<void(QVRendererInterface::ExportCompletion)> &start)
+{
+    std::optional<bool> nothingExported;
+    start([&](bool nothing) { nothingExported = nothing; });
+    waitFor([&] { return nothingExported.has_value(); }, "the export");
+    if (*nothingExported)
+        fail(1, QStringLiteral("the export to %1 failed (see the log above)").arg(path));
+    std::printf("exported %s\n", qPrintable(path));
+}
+
+template <typename Renderer>
+void prepare(Renderer &renderer, const Options &options)
+{
+    if (options.scale) {
+        const double scale = *options.scale;
+        renderer.setScreenScaleProvider([scale] { return scale; });
+    }
+    renderer.setDetectThreadIsRun(true);
+}
+
+void finishTiming(const Progress &progress, const Options &options)
+{
+    if (options.timing)
+        std::fprintf(stderr, "render-host: start to delivery %d of %d: %lld ms\n", progress.delivered,
+                     progress.expected, static_cast<long long>(progress.lastDeliveryMs));
+}
+
+void driveMac(QVMacIconsFactory &factory, const platform::Image &image, const Options &options)
+{
+    const QString base = QFileInfo(options.image).completeBaseName();
+    const QDir out(options.out);
+    using Format = QVMacIconsInterface::ImageSetFormat;
+    std::function<void(QVMacIconsInterface &, QString *)> exporter;
+    QString path;
+    const QString kind = options.exportKind;
+    if (kind == QLatin1String("iconset"))
+        path = out.filePath(base + QStringLiteral(".iconset"));
+    else if (kind == QLatin1String("icns"))
+        path = out.filePath(base + QStringLiteral(".icns"));
+    else if (kind == QLatin1String("appiconset"))
+        path = out.filePath(QStringLiteral("AppIcon.appiconset"));
+    else if (kind == QLatin1String("jpeg") || kind == QLatin1String("png") || kind == QLatin1String("tiff"))
+        path = out.filePath(base + QLatin1Char('-') + kind);
+    else
+        fail(2, QStringLiteral("QVDesktopRenderer exports iconset, icns, appiconset, jpeg, png or tiff"));
+
+    Progress progress;
+    progress.expected = QVMacIconsInterface::SlotCount;
+    MacDelegate delegate(progress);
+    const auto renderer = factory.create();
+    prepare(*renderer, options);
+    renderer->setDelegate(&delegate);
+    renderer->setMainImage(image);
+    progress.clock.start();
+    renderer->prepareMacIcons();
+    waitFor([&] { return progress.delivered >= progress.expected; }, "the deliveries");
+    finishTiming(progress, options);
+    if (options.mask) {
+        renderer->prepareIconWithRadius(*options.mask);
+        waitFor([&] { return progress.maskDone; }, "the mask pass");
+    }
+    runExport(path, [&](QVRendererInterface::ExportCompletion done) {
+        if (kind == QLatin1String("iconset"))
+            renderer->makeIconsetAt(path, done);
+        else if (kind == QLatin1String("icns"))
+            renderer->makeICNSAt(path, done);
+        else if (kind == QLatin1String("appiconset"))
+            renderer->makeAppIconsetIn(options.out, done);
+        else
+            renderer->makeImageFromIconAt(path,
+                                          kind == QLatin1String("jpeg")  ? Format::JPEG
+                                          : kind == QLatin1String("tiff") ? Format::TIFF
+                                                                          : Format::PNG,
+                                          done);
+    });
+    renderer->setDetectThreadIsRun(false);
+    renderer->setDelegate(nullptr);
+}
+
+void driveMobile(QVMobileIconFactory &factory, const platform::Image &image, const Options &options)
+{
+    using Export = QVMobileIconInterface::Export;
+    const QList<std::pair<QString, Export>> kinds{
+        {QStringLiteral("iphone"), Export::iPhoneIcons},     {QStringLiteral("iphone-iconset"), Export::iPhoneIconset},
+        {QStringLiteral("ipad"), Export::iPadIcons},         {QStringLiteral("ipad-iconset"), Export::iPadIconset},
+        {QStringLiteral("universal"), Export::UniversalIcons}, {QStringLiteral("universal-iconset"), Export::UniversalIconset}};
+    std::optional<Export> kind;
+    for (const auto &[name, value] : kinds)
+        if (name == options.exportKind)
+            kind = value;
+    if (!kind)
+        fail(2, QStringLiteral("QVMobileRenderer exports iphone, ipad or universal (each also -iconset)"));
+    const QString path = QDir(options.out).filePath(QFileInfo(options.image).completeBaseName()
+                                                    + QLatin1Char('-') + options.exportKind);
+    Progress progress;
+    progress.expected = QVMobileIconInterface::SlotCount;
+    MobileDelegate delegate(progress);
+    const auto renderer = factory.create(QStringLiteral("Universal"));
+    prepare(*renderer, options);
+    renderer->setUniversalDelegate(&delegate);
+    renderer->setMainImage(image);
+    progress.clock.start();
+    renderer->prepareIcons();
+    waitFor([&] { return progress.delivered >= progress.expected; }, "the deliveries");
+    finishTiming(progress, options);
+    runExport(path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
+    renderer->setUniversalDelegate(nullptr);
+}
+
+void driveWatch(QVWatchIconFactory &factory, const platform::Image &image, const Options &options)
+{
+    using Export = QVWatchIconInterface::Export;
+    std::optional<Export> kind;
+    if (options.exportKind == QLatin1String("watch"))
+        kind = Export::WatchIcons;
+    else if (options.exportKind == QLatin1String("watch-iconset"))
+        kind = Export::WatchIconset;
+    else
+        fail(2, QStringLiteral("QVWatchRenderer exports watch or watch-iconset"));
+    const QString path = QDir(options.out).filePath(QFileInfo(options.image).completeBaseName()
+                                                    + QLatin1Char('-') + options.exportKind);
+    Progress progress;
+    progress.expected = QVWatchIconInterface::OperationCount;
+    WatchDelegate delegate(progress);
+    const auto renderer = factory.create();
+    prepare(*renderer, options);
+    renderer->setWatchIconDelegate(&delegate);
+    renderer->setMainWatchImage(image);
+    renderer->setPreviewModeState(true);
+    progress.clock.start();
+    renderer->prepareWatchIcons();
+    waitFor([&] { return progress.delivered >= progress.expected; }, "the deliveries");
+    finishTiming(progress, options);
+    runExport(path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
+    renderer->setWatchIconDelegate(nullptr);
+}
+
+void driveWeb(QVWebIconsFactory &factory, const platform::Image &image, const Options &options)
+{
+    using Export = QVWebIconsInterface::Export;
+    std::optional<Export> kind;
+    if (options.exportKind == QLatin1String("webclip"))
+        kind = Export::WebClips;
+    else if (options.exportKind == QLatin1String("favicon"))
+        kind = Export::Favicon;
+    else
+        fail(2, QStringLiteral("QVWebRenderer exports webclip or favicon"));
+    const QString path = QDir(options.out).filePath(QFileInfo(options.image).completeBaseName()
+                                                    + QLatin1Char('-') + options.exportKind);
+    Progress progress;
+    progress.expected = QVWebIconsInterface::SlotCount;
+    WebDelegate delegate(progress);
+    const auto renderer = factory.create();
+    prepare(*renderer, options);
+    renderer->setDelegate(&delegate);
+    renderer->setMainImage(image);
+    progress.clock.start();
+    renderer->prepareWebIcons();
+    waitFor([&] { return progress.delivered >= progress.expected; }, "the deliveries");
+    finishTiming(progress, options);
+    runExport(path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
+    renderer->setDelegate(nullptr);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("render-host"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Drives one renderer plug-in without the application."));
+    parser.addHelpOption();
+    const QCommandLineOption pluginOption(QStringLiteral("plugin"), QStringLiteral("Plug-in name."), QStringLiteral("NAME"));
+    const QCommandLineOption imageOption(QStringLiteral("image"), QStringLiteral("Source image."), QStringLiteral("IN"));
+    const QCommandLineOption exportOption(QStringLiteral("export"), QStringLiteral("What to export."), QStringLiteral("KIND"));
+    const QCommandLineOption maskOption(QStringLiteral("mask"), QStringLiteral("macOS mask code."), QStringLiteral("CODE"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("DIR"));
+    const QCommandLineOption scaleOption(QStringLiteral("scale"), QStringLiteral("Screen scale factor."), QStringLiteral("FACTOR"));
+    const QCommandLineOption timingOption(QStringLiteral("timing"), QStringLiteral("Print the render time."));
+    parser.addOptions({pluginOption, imageOption, exportOption, maskOption, outOption, scaleOption, timingOption});
+    if (!parser.parse(QCoreApplication::arguments()))
+        fail(2, parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    for (const auto &required : {pluginOption, imageOption, exportOption, outOption})
+        if (!parser.isSet(required))
+            fail(2, QStringLiteral("--%1 is required").arg(required.names().first()));
+
+    Options options;
+    options.image = parser.value(imageOption);
+    options.exportKind = parser.value(exportOption);
+    options.out = QFileInfo(parser.value(outOption)).absoluteFilePath();
+    options.timing = parser.isSet(timingOption);
+    if (parser.isSet(maskOption)) {
+        bool ok = false;
+        const int code = parser.value(maskOption).toInt(&ok);
+        if (!ok || code < 0)
+            fail(2, QStringLiteral("--mask takes a mask code (0 or more)"));
+        options.mask = code;
+    }
+    if (parser.isSet(scaleOption)) {
+        bool ok = false;
+        const double scale = parser.value(scaleOption).toDouble(&ok);
+        if (!ok || scale <= 0)
+            fail(2, QStringLiteral("--scale takes a positive number"));
+        options.scale = scale;
+    }
+
+    // The name only picks a file in the plug-ins folder: letters and digits, nothing else.
+    const QString name = parser.value(pluginOption);
+    if (!QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9]{0,63}$")).match(name).hasMatch())
+        fail(2, QStringLiteral("--plugin takes a plug-in name such as QVDesktopRenderer"));
+    const QString pluginPath = QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                               + QStringLiteral("/../../lib/tandrel/PlugIns/") + name
+                                               + QStringLiteral(".so"));
+    QPluginLoader loader(pluginPath);
+    QObject *root = loader.instance();
+    if (!root)
+        fail(1, QStringLiteral("cannot load %1: %2").arg(pluginPath, loader.errorString()));
+
+    const platform::ImageLoadResult loaded = platform::ImageSource::loadFile(options.image);
+    if (!loaded.ok())
+        fail(1, QStringLiteral("cannot open %1: %2").arg(options.image, loaded.error));
+    if (!QDir().mkpath(options.out))
+        fail(1, QStringLiteral("cannot create %1").arg(options.out));
+
+    if (auto *mac = qobject_cast<QVMacIconsFactory *>(root))
+        driveMac(*mac, loaded.image, options);
+    else if (auto *mobile = qobject_cast<QVMobileIconFactory *>(root))
+        driveMobile(*mobile, loaded.image, options);
+    else if (auto *watch = qobject_cast<QVWatchIconFactory *>(root))
+        driveWatch(*watch, loaded.image, options);
+    else if (auto *web = qobject_cast<QVWebIconsFactory *>(root))
+        driveWeb(*web, loaded.image, options);
+    else
+        fail(1, QStringLiteral("%1 is not a renderer plug-in").arg(pluginPath));
+    std::fflush(stdout);
+    return 0;
+}
