@@ -21,7 +21,7 @@ namespace platform {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcNotifications, "tandrel.platform.notifications")
+Q_LOGGING_CATEGORY(lcNotifications, "tandrel.platform.notifications", QtInfoMsg)
 
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");

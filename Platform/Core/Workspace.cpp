@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcWorkspace, "tandrel.platform.workspace")
+Q_LOGGING_CATEGORY(lcWorkspace, "tandrel.platform.workspace", QtInfoMsg)
 
 const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
 const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");

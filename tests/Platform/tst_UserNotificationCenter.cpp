@@ -198,7 +198,7 @@ void tst_UserNotificationCenter::notifyCarriesTheNotification()
     QCOMPARE(call.expireTimeout, -1);
     QCOMPARE(call.hints.value(QStringLiteral("desktop-entry")), QVariant(QStringLiteral("tandrel")));
     if (soundName.isEmpty()) {
-        // The specification's type for it is boolean; a string "true" is not understood.
+        // The freedesktop standard types it boolean; servers ignore a string "true".
         QCOMPARE(call.hints.value(QStringLiteral("suppress-sound")), QVariant(true));
         QVERIFY(!call.hints.contains(QStringLiteral("sound-name")));
     } else {
@@ -356,7 +356,9 @@ void tst_UserNotificationCenter::oldestNotificationsAreForgotten()
     for (int i = 0; i < count; ++i)
         m_center->deliverNotification(exportNotification(QStringLiteral("/tmp/export %1").arg(i)));
     QTRY_COMPARE(delivered.size(), count);
-    auto idAt = [&](int i) { return delivered.at(i).first().value<UserNotification>().identifier; };
+    // Oldest is by when each answer was handled, which need not be the order of the calls.
+    auto at = [&](int i) { return delivered.at(i).first().value<UserNotification>(); };
+    auto idAt = [&](int i) { return at(i).identifier; };
 
     QVERIFY(m_server->emitActionInvoked(idAt(0), QStringLiteral("show")));
     QVERIFY(m_server->emitActionInvoked(idAt(1), QStringLiteral("show")));
@@ -366,8 +368,7 @@ void tst_UserNotificationCenter::oldestNotificationsAreForgotten()
     const auto &activations = m_delegate.activations;
     QCOMPARE(activations.size(), 2);
     QCOMPARE(activations.first().first.identifier, idAt(1));
-    QCOMPARE(activations.first().first.userInfo.value(QStringLiteral("urls")),
-             QVariant(QStringLiteral("/tmp/export 1")));
+    QCOMPARE(activations.first().first.userInfo, at(1).userInfo);
 }
 
 void tst_UserNotificationCenter::followsANewServer()

@@ -55,11 +55,11 @@ public Q_SLOTS:
         return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("sound")};
     }
 
-    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
+    QString GetServerInformation(QString &vendor, QString &version, QString &protocolVersion)
     {
         vendor = QStringLiteral("Tandrel tests");
         version = QStringLiteral("1.0");
-        specVersion = QStringLiteral("1.2");
+        protocolVersion = QStringLiteral("1.2");
         return QStringLiteral("FakeNotificationServer");
     }
 

@@ -31,7 +31,7 @@ public:
         int expireTimeout = 0;
     };
 
-    // NotificationClosed reasons of the specification.
+    // NotificationClosed reasons, as the freedesktop notification standard numbers them.
     enum CloseReason : uint { Expired = 1, Dismissed = 2, ClosedByCall = 3, Undefined = 4 };
 
     static const QString kService;    // org.freedesktop.Notifications
