@@ -8,6 +8,7 @@
 #include "QVMacExportWriter.h"
 #include "QVMaskController.h"
 #include "QVRenderCore.h"
+#include "QVRenderJob.h"
 #include "QVStagedDestination.h"
 #include "RendererImageFunctions.h"
 
@@ -86,8 +87,10 @@ struct QVMacIcons::State {
     std::atomic<int> currentRadius{0};
     QVMacIconsDelegate *delegate = nullptr; // main thread only
 
-    // Render queue.
-    void renderSlot(Slot slot, const Image &image);
+    // Any thread: the slot's images from `image` (a pure function of both).
+    QVRenderCore::Rendered renderSlot(Slot slot, const Image &image) const;
+    // Render queue: stores a render into the slot and masks it.
+    void storeSlot(Slot slot, const QVRenderCore::Rendered &images);
     // Any thread.
     void makeMaskForIcon(QVIconPrototype &prototype) const;
     Image writtenImage(const QVIconPrototype &prototype) const;
@@ -99,9 +102,16 @@ struct QVMacIcons::State {
     void maskPassDidComplete();
 };
 
-void QVMacIcons::State::renderSlot(Slot slot, const Image &image)
+QVRenderCore::Rendered QVMacIcons::State::renderSlot(Slot slot, const Image &image) const
 {
-    const Image source = QVRenderCore::boundedImage(image);
+    const QVIconSlot &spec = kSlots[slot];
+    // The 1024 slot's 1x preview is half its size; every other slot's is its size.
+    const int previewSize = slot == Slot1024 ? k1024PreviewSize : spec.size;
+    return core.render(QVRenderCore::boundedImage(image), spec.size, spec.retinaSize, previewSize);
+}
+
+void QVMacIcons::State::storeSlot(Slot slot, const QVRenderCore::Rendered &images)
+{
     std::shared_ptr<QVIconPrototype> prototype;
     if (slot == Slot512) {
         // A fresh record, so stale masked twins of an earlier mask never outlive a render.
@@ -113,10 +123,6 @@ void QVMacIcons::State::renderSlot(Slot slot, const Image &image)
     }
     if (!prototype)
         return;
-    const QVIconSlot &spec = kSlots[slot];
-    // The 1024 slot's 1x preview is half its size; every other slot's is its size.
-    const int previewSize = slot == Slot1024 ? k1024PreviewSize : spec.size;
-    const QVRenderCore::Rendered images = core.render(source, spec.size, spec.retinaSize, previewSize);
     prototype->setToolImageSize(images.tool);
     prototype->setHiresInterfaceImageSize(images.hiresInterface);
     prototype->setInterfaceImageSize(images.interface);
@@ -240,13 +246,18 @@ void QVMacIcons::prepareMacIcon(Slot slot, const Image &image)
 {
     if (slot < 0 || slot >= SlotCount)
         return;
+    if (!d->core.isStarted()) {
+        qCDebug(lcMacIcons, "slot %s sent before the start operation: ignored", kSlots[slot].name);
+        return;
+    }
     const auto state = d;
-    const bool queued = state->core.async([state, slot, image] {
-        state->renderSlot(slot, image);
+    // The pixels are worked out at once on the pool; the queue step stores and delivers them in
+    // the order the operations were sent.
+    const auto job = QVRenderJob::start([state, slot, image] { return state->renderSlot(slot, image); });
+    state->core.async([state, slot, job] {
+        state->storeSlot(slot, job->result());
         platform::dispatchMain([state, slot] { state->deliver(slot); });
     });
-    if (!queued)
-        qCDebug(lcMacIcons, "slot %s sent before the start operation: ignored", kSlots[slot].name);
 }
 
 void QVMacIcons::prepareIconWithRadius(int code)

@@ -37,6 +37,16 @@ namespace {
 
 constexpr int kTimeoutMs = 120'000;
 
+// Phase times for --timing, from the start of main.
+QElapsedTimer g_sinceStart;
+bool g_timing = false;
+
+void phase(const char *what)
+{
+    if (g_timing)
+        std::fprintf(stderr, "render-host: %-24s at %lld ms\n", what, static_cast<long long>(g_sinceStart.elapsed()));
+}
+
 [[noreturn]] void fail(int status, const QString &message)
 {
     std::fprintf(stderr, "render-host: %s\n", qPrintable(message));
@@ -68,15 +78,19 @@ public:
     }
 };
 
-// Spins the event loop until `done` holds or the time runs out.
+// Runs the event loop until `done` holds or the time runs out. Deliveries and completions are
+// posted events, so each one wakes the loop.
 void waitFor(const std::function<bool()> &done, const char *what)
 {
-    QElapsedTimer timer;
-    timer.start();
+    bool timedOut = false;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, [&] { timedOut = true; });
+    timeout.start(kTimeoutMs);
     while (!done()) {
-        if (timer.elapsed() > kTimeoutMs)
+        if (timedOut)
             fail(1, QStringLiteral("timed out waiting for %1").arg(QLatin1String(what)));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
@@ -175,6 +189,7 @@ void runExport(const QString &path, const std::function<void(QVRendererInterface
     std::optional<bool> nothingExported;
     start([&](bool nothing) { nothingExported = nothing; });
     waitFor([&] { return nothingExported.has_value(); }, "the export");
+    phase("export done");
     if (*nothingExported)
         fail(1, QStringLiteral("the export to %1 failed (see the log above)").arg(path));
     std::printf("exported %s\n", qPrintable(path));
@@ -192,6 +207,7 @@ void prepare(Renderer &renderer, const Options &options)
 
 void finishTiming(const Progress &progress, const Options &options)
 {
+    phase("slots delivered");
     if (options.timing)
         std::fprintf(stderr, "render-host: start to delivery %d of %d: %lld ms\n", progress.delivered,
                      progress.expected, static_cast<long long>(progress.lastDeliveryMs));
@@ -338,6 +354,7 @@ void driveWeb(QVWebIconsFactory &factory, const platform::Image &image, const Op
 
 int main(int argc, char **argv)
 {
+    g_sinceStart.start();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("render-host"));
 
@@ -365,6 +382,7 @@ int main(int argc, char **argv)
     options.exportKind = parser.value(exportOption);
     options.out = QFileInfo(parser.value(outOption)).absoluteFilePath();
     options.timing = parser.isSet(timingOption);
+    g_timing = options.timing;
     if (parser.isSet(maskOption)) {
         bool ok = false;
         const int code = parser.value(maskOption).toInt(&ok);
@@ -392,11 +410,13 @@ int main(int argc, char **argv)
     if (!root)
         fail(1, QStringLiteral("cannot load %1: %2").arg(pluginPath, loader.errorString()));
 
+    phase("plug-in loaded");
     const platform::ImageLoadResult loaded = platform::ImageSource::loadFile(options.image);
     if (!loaded.ok())
         fail(1, QStringLiteral("cannot open %1: %2").arg(options.image, loaded.error));
     if (!QDir().mkpath(options.out))
         fail(1, QStringLiteral("cannot create %1").arg(options.out));
+    phase("image decoded");
 
     if (auto *mac = qobject_cast<QVMacIconsFactory *>(root))
         driveMac(*mac, loaded.image, options);
