@@ -1,6 +1,7 @@
 #include "QVImageFileWriter.h"
 
 #include "Image.h"
+#include "QVPngEncoder.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -38,10 +39,22 @@ QImage prepared(const QImage &image, QVImageFileWriter::Format format)
 bool writeTo(QIODevice *device, const QImage &image, QVImageFileWriter::Format format,
              QString *error)
 {
+    if (format == QVImageFileWriter::Format::PNG) {
+        const QByteArray png = QVPngEncoder::encode(image, kDotsPerMeter72);
+        if (png.isEmpty()) {
+            *error = QStringLiteral("cannot encode a %1 x %2 image").arg(image.width()).arg(image.height());
+            return false;
+        }
+        if (device->write(png) != png.size()) {
+            *error = device->errorString();
+            return false;
+        }
+        return true;
+    }
     QImageWriter writer(device, QVImageFileWriter::extension(format).toLatin1());
     switch (format) {
     case QVImageFileWriter::Format::PNG:
-        break;
+        break; // above
     case QVImageFileWriter::Format::JPEG:
         writer.setQuality(100);
         break;

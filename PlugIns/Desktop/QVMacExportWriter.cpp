@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
 
@@ -110,10 +112,13 @@ bool QVMacExportWriter::writeIconset(const ImageSet &images, const QString &fold
 {
     if (!makeFolder(folder))
         return false;
-    bool all = true;
-    for (const IconsetFile &file : kIconsetFiles)
-        all = writePNG(folder, QString::fromLatin1(file.name), images[file.slot]) && all;
-    return all;
+    // Side by side: the files are independent, and encoding is the export's whole cost.
+    std::array<bool, QVMacIconsInterface::SlotCount> written{};
+    QtConcurrent::blockingMap(written, [&](bool &ok) {
+        const IconsetFile &file = kIconsetFiles[size_t(&ok - written.data())];
+        ok = writePNG(folder, QString::fromLatin1(file.name), images[file.slot]);
+    });
+    return std::all_of(written.begin(), written.end(), [](bool ok) { return ok; });
 }
 
 QString QVMacExportWriter::imageSetFileName(const QSize &pixels, bool isRetina, Format format)
@@ -143,10 +148,14 @@ bool QVMacExportWriter::writeImageSetFile(const Image &image, const QString &fol
 
 bool QVMacExportWriter::writeImageSet(const ImageSet &images, const QString &folder, Format format)
 {
-    bool all = true;
-    for (const Slot slot : kImageSetOrder)
-        all = writeImageSetFile(images[slot], folder, isRetinaSlot(slot), format) && all;
-    return all;
+    if (!makeFolder(folder))
+        return false;
+    std::array<bool, QVMacIconsInterface::SlotCount> written{};
+    QtConcurrent::blockingMap(written, [&](bool &ok) {
+        const Slot slot = kImageSetOrder[size_t(&ok - written.data())];
+        ok = writeImageSetFile(images[slot], folder, isRetinaSlot(slot), format);
+    });
+    return std::all_of(written.begin(), written.end(), [](bool ok) { return ok; });
 }
 
 QString QVMacExportWriter::iconutilPath()

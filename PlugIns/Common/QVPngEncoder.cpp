@@ -1,0 +1,225 @@
+#include "QVPngEncoder.h"
+
+#include <QColorSpace>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// Raw bytes per block: large enough that priming costs nothing measurable, small enough that a
+// 1024-pixel image spreads over the pool.
+constexpr qsizetype kBlockBytes = 32 * 1024;
+constexpr int kWindow = 32 * 1024;
+constexpr int kLevel = 6;
+
+void put32(QByteArray &out, quint32 value)
+{
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    out.append(bytes, 4);
+}
+
+void chunk(QByteArray &out, const char type[4], const QByteArray &data)
+{
+    put32(out, quint32(data.size()));
+    const qsizetype start = out.size();
+    out.append(type, 4);
+    out.append(data);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(out.constData() + start), uInt(out.size() - start));
+    put32(out, quint32(crc));
+}
+
+bool isOpaque(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage rgba = image.format() == QImage::Format_ARGB32_Premultiplied ? image
+                                                                                : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < rgba.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(rgba.constScanLine(y));
+        for (int x = 0; x < rgba.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
+// Paeth predictor of the PNG specification, without branches.
+inline int paeth(int a, int b, int c)
+{
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    const int ab = (pb < pa) ? b : a;
+    const int pab = (pb < pa) ? pb : pa;
+    return (pc < pab) ? c : ab;
+}
+
+inline uint magnitude(uchar v)
+{
+    return uint(std::abs(int(qint8(v))));
+}
+
+// One row filtered the way that leaves the smallest sum of magnitudes (libpng's heuristic):
+// out[0] is the filter type, out[1..] the filtered bytes. `above` is the unfiltered row above
+// (zeros for the first row).
+template <int Bpp>
+void filterRow(const uchar *row, const uchar *above, int bytes, uchar *out)
+{
+    uint sums[5] = {0, 0, 0, 0, 0};
+    for (int i = 0; i < bytes; ++i) {
+        const int x = row[i];
+        const int a = i >= Bpp ? row[i - Bpp] : 0;
+        const int b = above[i];
+        const int c = i >= Bpp ? above[i - Bpp] : 0;
+        sums[0] += magnitude(uchar(x));
+        sums[1] += magnitude(uchar(x - a));
+        sums[2] += magnitude(uchar(x - b));
+        sums[3] += magnitude(uchar(x - ((a + b) >> 1)));
+        sums[4] += magnitude(uchar(x - paeth(a, b, c)));
+    }
+    const int best = int(std::min_element(sums, sums + 5) - sums);
+    out[0] = uchar(best);
+    uchar *o = out + 1;
+    for (int i = 0; i < bytes; ++i) {
+        const int x = row[i];
+        const int a = i >= Bpp ? row[i - Bpp] : 0;
+        const int b = above[i];
+        const int c = i >= Bpp ? above[i - Bpp] : 0;
+        switch (best) {
+        case 0: o[i] = uchar(x); break;
+        case 1: o[i] = uchar(x - a); break;
+        case 2: o[i] = uchar(x - b); break;
+        case 3: o[i] = uchar(x - ((a + b) >> 1)); break;
+        default: o[i] = uchar(x - paeth(a, b, c)); break;
+        }
+    }
+}
+
+struct Block {
+    qsizetype begin = 0; // into the filtered data
+    qsizetype end = 0;
+    bool last = false;
+    QByteArray deflated;
+    uLong adler = 1;
+    bool ok = false;
+};
+
+void deflateBlock(const QByteArray &filtered, Block &block)
+{
+    z_stream z{};
+    if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return;
+    const auto *data = reinterpret_cast<const Bytef *>(filtered.constData());
+    if (block.begin > 0) {
+        const qsizetype primeStart = std::max<qsizetype>(0, block.begin - kWindow);
+        deflateSetDictionary(&z, data + primeStart, uInt(block.begin - primeStart));
+    }
+    const uInt length = uInt(block.end - block.begin);
+    block.deflated.resize(qsizetype(deflateBound(&z, length)) + 16);
+    z.next_in = const_cast<Bytef *>(data + block.begin);
+    z.avail_in = length;
+    z.next_out = reinterpret_cast<Bytef *>(block.deflated.data());
+    z.avail_out = uInt(block.deflated.size());
+    const int status = deflate(&z, block.last ? Z_FINISH : Z_SYNC_FLUSH);
+    block.ok = block.last ? status == Z_STREAM_END : (status == Z_OK && z.avail_in == 0);
+    block.deflated.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    block.adler = adler32(1, data + block.begin, length);
+}
+
+} // namespace
+
+QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter)
+{
+    if (image.isNull())
+        return {};
+    const bool opaque = isOpaque(image);
+    const QImage pixels = image.convertToFormat(opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+    if (pixels.isNull())
+        return {};
+    const int w = pixels.width();
+    const int h = pixels.height();
+    const int bpp = opaque ? 3 : 4;
+    const qsizetype rowBytes = qsizetype(w) * bpp;
+    if (rowBytes + 1 > std::numeric_limits<int>::max() / std::max(1, h))
+        return {};
+
+    // Filter every row (rows depend only on the unfiltered row above, so this is parallel too).
+    QByteArray filtered(qsizetype(h) * (rowBytes + 1), Qt::Uninitialized);
+    const int rowsPerBlock = int(std::max<qsizetype>(1, kBlockBytes / (rowBytes + 1)));
+    std::vector<int> firstRows;
+    for (int y = 0; y < h; y += rowsPerBlock)
+        firstRows.push_back(y);
+    const std::vector<uchar> zeros(size_t(rowBytes), 0);
+    QtConcurrent::blockingMap(firstRows, [&](int first) {
+        const int last = std::min(h, first + rowsPerBlock);
+        for (int y = first; y < last; ++y) {
+            const uchar *row = pixels.constScanLine(y);
+            const uchar *above = y > 0 ? pixels.constScanLine(y - 1) : zeros.data();
+            uchar *out = reinterpret_cast<uchar *>(filtered.data()) + qsizetype(y) * (rowBytes + 1);
+            if (bpp == 4)
+                filterRow<4>(row, above, int(rowBytes), out);
+            else
+                filterRow<3>(row, above, int(rowBytes), out);
+        }
+    });
+
+    std::vector<Block> blocks;
+    for (qsizetype begin = 0; begin < filtered.size(); begin += kBlockBytes) {
+        Block block;
+        block.begin = begin;
+        block.end = std::min(filtered.size(), begin + kBlockBytes);
+        block.last = block.end == filtered.size();
+        blocks.push_back(block);
+    }
+    QtConcurrent::blockingMap(blocks, [&](Block &block) { deflateBlock(filtered, block); });
+
+    QByteArray zlibStream;
+    zlibStream.append(char(0x78));
+    zlibStream.append(char(0x9C));
+    uLong adler = 1;
+    for (const Block &block : blocks) {
+        if (!block.ok)
+            return {};
+        zlibStream.append(block.deflated);
+        adler = adler32_combine(adler, block.adler, z_off_t(block.end - block.begin));
+    }
+    put32(zlibStream, quint32(adler));
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    put32(header, quint32(w));
+    put32(header, quint32(h));
+    header.append(char(8));                // bit depth
+    header.append(char(opaque ? 2 : 6));   // truecolour, with alpha unless opaque
+    header.append(3, char(0));             // deflate, adaptive filtering, no interlace
+    chunk(png, "IHDR", header);
+
+    const QColorSpace space = image.colorSpace();
+    if (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)) {
+        chunk(png, "sRGB", QByteArray(1, char(0))); // perceptual
+    } else if (const QByteArray icc = space.iccProfile(); !icc.isEmpty()) {
+        uLongf size = compressBound(uLong(icc.size()));
+        QByteArray packed(qsizetype(size), Qt::Uninitialized);
+        if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
+                      reinterpret_cast<const Bytef *>(icc.constData()), uLong(icc.size()), kLevel) == Z_OK) {
+            packed.resize(qsizetype(size));
+            chunk(png, "iCCP", QByteArray("ICC Profile") + '\0' + '\0' + packed);
+        }
+    }
+    if (dotsPerMeter > 0) {
+        QByteArray density;
+        put32(density, quint32(dotsPerMeter));
+        put32(density, quint32(dotsPerMeter));
+        density.append(char(1)); // per metre
+        chunk(png, "pHYs", density);
+    }
+    chunk(png, "IDAT", zlibStream);
+    chunk(png, "IEND", QByteArray());
+    return png;
+}
