@@ -101,7 +101,6 @@ struct Taps {
     std::vector<int> offset; // each output's weights in `weights`
     std::vector<int> count;
     std::vector<int16_t> weights;
-    int maxCount = 0;
 };
 
 Taps computeTaps(int in, int out)
@@ -183,7 +182,6 @@ Taps computeTaps(int in, int out)
         taps.first[size_t(i)] = lo + begin;
         taps.offset[size_t(i)] = int(taps.weights.size());
         taps.count[size_t(i)] = end - begin;
-        taps.maxCount = std::max(taps.maxCount, end - begin);
         for (int k = begin; k < end; ++k)
             taps.weights.push_back(saturate16(quantised[size_t(k)]));
     }
@@ -203,16 +201,26 @@ Filter layOut(const Taps &source, int in)
 {
     Filter filter;
     const int outputs = int(source.first.size());
-    // Room for a window that starts on an odd index.
-    filter.taps = roundUpEven(source.maxCount + 1);
+    const int limit = roundUpEven(in);
+    // Windows must never move back, or the pipeline's ring would have dropped rows a later
+    // window needs; trimmed windows (an output centred on a source pixel has one tap) can start
+    // after the next output's, so starts are lowered to the next one's where needed.
+    std::vector<int> start(static_cast<size_t>(outputs));
+    for (int i = outputs - 1; i >= 0; --i) {
+        start[size_t(i)] = source.first[size_t(i)] & ~1;
+        if (i + 1 < outputs)
+            start[size_t(i)] = std::min(start[size_t(i)], start[size_t(i) + 1]);
+    }
+    int taps = 2;
+    for (int i = 0; i < outputs; ++i)
+        taps = std::max(taps, source.first[size_t(i)] + source.count[size_t(i)] - start[size_t(i)]);
+    // No wider than the (even) axis: on a tiny axis every window is all of it.
+    filter.taps = std::min(roundUpEven(taps), limit);
     filter.first.resize(size_t(outputs));
     filter.weights.assign(size_t(outputs) * size_t(filter.taps), 0);
-    const int limit = roundUpEven(in);
     for (int i = 0; i < outputs; ++i) {
         const int lo = source.first[size_t(i)];
-        int first = lo & ~1;
-        if (first + filter.taps > limit)
-            first = std::max(0, limit - filter.taps);
+        const int first = std::min(start[size_t(i)], limit - filter.taps);
         filter.first[size_t(i)] = first;
         std::copy_n(source.weights.begin() + source.offset[size_t(i)], source.count[size_t(i)],
                     filter.weights.begin() + qsizetype(i) * filter.taps + (lo - first));
@@ -264,6 +272,9 @@ void clampToAlpha(uchar *pixel)
         pixel[c] = std::min(pixel[c], a);
 }
 
+// Source pairs filtered horizontally in one go: they share the weights.
+constexpr int kBatchPairs = 4;
+
 // The passes run as a pipeline over pairs of source rows, so every buffer stays in the core's
 // cache whatever the image size, and the source is read once, row after row. Each pair of source
 // rows is filtered horizontally into a ring that holds exactly one vertical window; each output
@@ -286,10 +297,10 @@ public:
 
     bool run()
     {
-        // One slot more than a window, so that a pair can be filtered ahead of need and pairs
-        // go through the horizontal pass two at a time; rows a line longer than the image, so
-        // that the same column of different rows does not fall into the same cache set.
-        const int slots = m_windowPairs + 1;
+        // Slots for a window and a batch beyond it, so that pairs can be filtered ahead of need
+        // and go through the horizontal pass a batch at a time; rows a line longer than the
+        // image, so that the same column of different rows does not fall into one cache set.
+        const int slots = m_windowPairs + kBatchPairs - 1;
         const qsizetype stride = m_outW + 4;
         std::unique_ptr<Block[]> ring(new (std::nothrow) Block[size_t(slots * stride)]);
         if (!ring || !prepare())
@@ -303,8 +314,10 @@ public:
             const int first = m_vertical.first[size_t(y)] / 2;
             next = std::max(next, first);
             while (next < first + m_windowPairs) {
-                const int count = next + 1 < std::min(first + slots, rowPairs) ? 2 : 1;
-                Block *const out[2] = {slot(next), slot(next + 1)};
+                // Windows end within the pairs (see layOut), so count is at least one.
+                const int count = std::min({kBatchPairs, first + slots - next, rowPairs - next});
+                Q_ASSERT(count > 0);
+                Block *const out[kBatchPairs] = {slot(next), slot(next + 1), slot(next + 2), slot(next + 3)};
                 filterRowPairs(next, count, out);
                 next += count;
             }
@@ -319,7 +332,7 @@ private:
     bool prepare();
     // Widened rows are a line longer than needed, for the same reason as the ring's.
     qsizetype wideStride() const { return (qsizetype(m_inW) + 1) / 2 + 4; }
-    // Source pairs `pair` and, when count is 2, `pair + 1`, into out[0] and out[1].
+    // Source pairs pair .. pair + count - 1 (count <= kBatchPairs) into out[0 .. count - 1].
     void filterRowPairs(int pair, int count, Block *const *out);
     void filterOutputRow(int y, const Block *const *window);
 
@@ -335,7 +348,7 @@ private:
     const Filter &m_vertical;
     int m_windowPairs;
 #ifdef QV_LANCZOS_SSE2
-    std::unique_ptr<Block[]> m_wide;          // four widened source rows
+    std::unique_ptr<Block[]> m_wide;          // a batch of widened source rows
     std::vector<Block> m_horizontalWeights;   // outputs x taps / 8 blocks of eight taps
     std::vector<Block> m_verticalWeights;     // one output row's weight pairs
 #endif
@@ -356,7 +369,7 @@ __m128i load(const Block *block)
 
 bool Pipeline::prepare()
 {
-    m_wide.reset(new (std::nothrow) Block[size_t(4 * wideStride())]);
+    m_wide.reset(new (std::nothrow) Block[size_t(2 * kBatchPairs * wideStride())]);
     if (!m_wide)
         return false;
     // Each output's taps in groups of eight (four pairs) per block, zero-padded: a group takes one
@@ -431,14 +444,43 @@ inline __m128i packRowPair(__m128i a, __m128i b)
     return _mm_packs_epi32(_mm_unpacklo_epi32(a, b), _mm_unpackhi_epi32(a, b));
 }
 
+// The horizontal pass over `Pairs` source pairs (2 x Pairs widened rows) at once: every weight
+// broadcast serves all of them.
+template <int Pairs>
+void filterWideRows(const Filter &horizontal, const Block *weights, int outW, Block *const *wide,
+                    Block *const *out)
+{
+    constexpr int kRows = 2 * Pairs;
+    const int pairs = horizontal.taps / 2;
+    const int groups = (horizontal.taps + 7) / 8;
+    for (int x = 0; x < outW; ++x, weights += groups) {
+        const qsizetype first = horizontal.first[size_t(x)] / 2;
+        const Block *row[kRows];
+        __m128i sum[kRows];
+        // Unrolled, so that the sums live in registers.
+#pragma GCC unroll 8
+        for (int r = 0; r < kRows; ++r) {
+            row[r] = wide[r] + first;
+            sum[r] = _mm_setzero_si128();
+        }
+        forEachPair(weights, pairs, [&](int k, __m128i w) {
+#pragma GCC unroll 8
+            for (int r = 0; r < kRows; ++r)
+                sum[r] = _mm_add_epi32(sum[r], _mm_madd_epi16(load(row[r] + k), w));
+        });
+#pragma GCC unroll 4
+        for (int p = 0; p < Pairs; ++p)
+            _mm_store_si128(reinterpret_cast<__m128i *>(out[p] + x), packRowPair(sum[2 * p], sum[2 * p + 1]));
+    }
+}
+
 void Pipeline::filterRowPairs(int pair, int count, Block *const *out)
 {
     const qsizetype wideBlocks = (qsizetype(m_inW) + 1) / 2;
     const int rows = 2 * count;
-    Block *wide[4];
-    for (int r = 0; r < 4; ++r)
-        wide[r] = m_wide.get() + r * wideStride();
+    Block *wide[2 * kBatchPairs];
     for (int r = 0; r < rows; ++r) {
+        wide[r] = m_wide.get() + r * wideStride();
         const int y = 2 * pair + r;
         if (y < m_inH) {
             const uchar *row = m_src + qsizetype(y) * m_srcBpl;
@@ -447,43 +489,20 @@ void Pipeline::filterRowPairs(int pair, int count, Block *const *out)
             std::memset(wide[r], 0, size_t(wideBlocks) * sizeof(Block)); // phantom row
         }
     }
-
-    const int pairs = m_horizontal.taps / 2;
-    const int groups = (m_horizontal.taps + 7) / 8;
     const Block *weights = m_horizontalWeights.data();
-    __m128i *out0 = reinterpret_cast<__m128i *>(out[0]);
-    __m128i *out1 = reinterpret_cast<__m128i *>(out[1]);
-    if (count == 2) {
-        for (int x = 0; x < m_outW; ++x, weights += groups) {
-            const qsizetype first = m_horizontal.first[size_t(x)] / 2;
-            const Block *a = wide[0] + first;
-            const Block *b = wide[1] + first;
-            const Block *c = wide[2] + first;
-            const Block *d = wide[3] + first;
-            __m128i sa = _mm_setzero_si128(), sb = sa, sc = sa, sd = sa;
-            const auto step = [&](int k, __m128i w) {
-                sa = _mm_add_epi32(sa, _mm_madd_epi16(load(a + k), w));
-                sb = _mm_add_epi32(sb, _mm_madd_epi16(load(b + k), w));
-                sc = _mm_add_epi32(sc, _mm_madd_epi16(load(c + k), w));
-                sd = _mm_add_epi32(sd, _mm_madd_epi16(load(d + k), w));
-            };
-            forEachPair(weights, pairs, step);
-            _mm_store_si128(out0 + x, packRowPair(sa, sb));
-            _mm_store_si128(out1 + x, packRowPair(sc, sd));
-        }
-    } else {
-        for (int x = 0; x < m_outW; ++x, weights += groups) {
-            const qsizetype first = m_horizontal.first[size_t(x)] / 2;
-            const Block *a = wide[0] + first;
-            const Block *b = wide[1] + first;
-            __m128i sa = _mm_setzero_si128(), sb = sa;
-            const auto step = [&](int k, __m128i w) {
-                sa = _mm_add_epi32(sa, _mm_madd_epi16(load(a + k), w));
-                sb = _mm_add_epi32(sb, _mm_madd_epi16(load(b + k), w));
-            };
-            forEachPair(weights, pairs, step);
-            _mm_store_si128(out0 + x, packRowPair(sa, sb));
-        }
+    switch (count) {
+    case 4:
+        filterWideRows<4>(m_horizontal, weights, m_outW, wide, out);
+        break;
+    case 3:
+        filterWideRows<3>(m_horizontal, weights, m_outW, wide, out);
+        break;
+    case 2:
+        filterWideRows<2>(m_horizontal, weights, m_outW, wide, out);
+        break;
+    default:
+        filterWideRows<1>(m_horizontal, weights, m_outW, wide, out);
+        break;
     }
 }
 

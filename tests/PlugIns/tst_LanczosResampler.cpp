@@ -185,6 +185,10 @@ private Q_SLOTS:
             {"1 to 5", QSize(1, 1), QSize(5, 5)},
             {"5 to 1", QSize(5, 5), QSize(1, 1)},
             {"odd widths", QSize(9, 7), QSize(3, 11)},
+            {"4 up to 9", QSize(4, 4), QSize(9, 9)},
+            {"tiny, mixed", QSize(2, 6), QSize(7, 3)},
+            // Some output centres fall on source pixels, where the window shrinks to one tap.
+            {"centres on pixels", QSize(19, 37), QSize(36, 49)},
         };
         for (const QString &kind : {QStringLiteral("random"), QStringLiteral("structured")}) {
             for (const auto &[name, from, to] : sizes)
