@@ -1,13 +1,16 @@
 // Times the renderers' Lanczos-3 resampler on one core: a 1024 x 1024 source to each of the
 // seven icon sizes of a desktop icon set, the seven together, and a 2048 canvas to 1024.
 // libvips' own Lanczos-3 resize runs on the same sources for comparison. Run:
-//   build/bench/lanczos --benchmark_min_time=0.2
+//   build/bench/lanczos --benchmark_min_time=0.2 --benchmark_repetitions=5
 #include "Image.h"
 #include "LanczosResampler.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QPainter>
+
+#include <algorithm>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <vips/vips8>
@@ -82,14 +85,21 @@ void BM_vipsIconSet(benchmark::State &state)
     }
 }
 
+double fastest(const std::vector<double> &runs)
+{
+    return *std::min_element(runs.begin(), runs.end());
+}
+
 } // namespace
 
+// With --benchmark_repetitions, "min" is the figure least disturbed by other load on the machine.
 BENCHMARK(BM_resize)->ArgNames({"from", "to"})
     ->Args({1024, 16})->Args({1024, 32})->Args({1024, 64})->Args({1024, 128})
     ->Args({1024, 256})->Args({1024, 512})->Args({1024, 1024})->Args({2048, 1024})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_iconSet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_vipsIconSet)->Unit(benchmark::kMillisecond);
+    ->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_iconSet)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
+// libvips works on a thread of its own: compare wall-clock time.
+BENCHMARK(BM_vipsIconSet)->UseRealTime()->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

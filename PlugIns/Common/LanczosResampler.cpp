@@ -276,9 +276,10 @@ void clampToAlpha(uchar *pixel)
 constexpr int kBatchPairs = 4;
 
 // The passes run as a pipeline over pairs of source rows, so every buffer stays in the core's
-// cache whatever the image size, and the source is read once, row after row. Each pair of source
-// rows is filtered horizontally into a ring that holds exactly one vertical window; each output
-// row is filtered vertically out of the ring as soon as its window is complete.
+// cache whatever the image size, and the source is read once, row after row. Pairs of source
+// rows are filtered horizontally into a ring that holds one vertical window and a batch of pairs
+// beyond it; each output row is filtered vertically out of the ring as soon as its window is
+// complete. (Horizontal first: the 8-bit source is widened once per pixel on the way in.)
 //
 // Layouts, both in blocks:
 // - a widened source row: neighbouring pixels, B0 B1 G0 G1 R0 R1 A0 A1 (a phantom zero pixel
