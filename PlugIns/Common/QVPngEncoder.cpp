@@ -11,10 +11,9 @@
 
 namespace {
 
-// Raw bytes per block: large enough that priming costs nothing measurable, small enough that a
-// 1024-pixel image spreads over the pool.
-constexpr qsizetype kBlockBytes = 32 * 1024;
-constexpr int kWindow = 32 * 1024;
+// Raw bytes per block: large enough that starting each block without a dictionary costs under
+// a per cent of ratio, small enough that a 1024-pixel image spreads over the pool.
+constexpr qsizetype kBlockBytes = 64 * 1024;
 constexpr int kLevel = 6;
 
 void put32(QByteArray &out, quint32 value)
@@ -64,39 +63,69 @@ inline uint magnitude(uchar v)
     return uint(std::abs(int(qint8(v))));
 }
 
+// The five filters of the PNG specification for one byte: x the byte, a the one to its left, b
+// the one above, c the one above-left.
+struct Filtered {
+    uchar none, sub, up, average, paeth;
+};
+inline Filtered filters(int x, int a, int b, int c)
+{
+    return {uchar(x), uchar(x - a), uchar(x - b), uchar(x - ((a + b) >> 1)), uchar(x - paeth(a, b, c))};
+}
+
 // One row filtered the way that leaves the smallest sum of magnitudes (libpng's heuristic):
 // out[0] is the filter type, out[1..] the filtered bytes. `above` is the unfiltered row above
-// (zeros for the first row).
+// (zeros for the first row). The first pixel, which has no left neighbour, is done apart so the
+// main loops have no branches and vectorise.
 template <int Bpp>
 void filterRow(const uchar *row, const uchar *above, int bytes, uchar *out)
 {
     uint sums[5] = {0, 0, 0, 0, 0};
-    for (int i = 0; i < bytes; ++i) {
-        const int x = row[i];
-        const int a = i >= Bpp ? row[i - Bpp] : 0;
-        const int b = above[i];
-        const int c = i >= Bpp ? above[i - Bpp] : 0;
-        sums[0] += magnitude(uchar(x));
-        sums[1] += magnitude(uchar(x - a));
-        sums[2] += magnitude(uchar(x - b));
-        sums[3] += magnitude(uchar(x - ((a + b) >> 1)));
-        sums[4] += magnitude(uchar(x - paeth(a, b, c)));
-    }
+    const auto add = [&sums](const Filtered &f) {
+        sums[0] += magnitude(f.none);
+        sums[1] += magnitude(f.sub);
+        sums[2] += magnitude(f.up);
+        sums[3] += magnitude(f.average);
+        sums[4] += magnitude(f.paeth);
+    };
+    for (int i = 0; i < Bpp && i < bytes; ++i)
+        add(filters(row[i], 0, above[i], 0));
+    for (int i = Bpp; i < bytes; ++i)
+        add(filters(row[i], row[i - Bpp], above[i], above[i - Bpp]));
     const int best = int(std::min_element(sums, sums + 5) - sums);
     out[0] = uchar(best);
     uchar *o = out + 1;
-    for (int i = 0; i < bytes; ++i) {
-        const int x = row[i];
-        const int a = i >= Bpp ? row[i - Bpp] : 0;
-        const int b = above[i];
-        const int c = i >= Bpp ? above[i - Bpp] : 0;
+    const auto pick = [best](const Filtered &f) {
         switch (best) {
-        case 0: o[i] = uchar(x); break;
-        case 1: o[i] = uchar(x - a); break;
-        case 2: o[i] = uchar(x - b); break;
-        case 3: o[i] = uchar(x - ((a + b) >> 1)); break;
-        default: o[i] = uchar(x - paeth(a, b, c)); break;
+        case 0: return f.none;
+        case 1: return f.sub;
+        case 2: return f.up;
+        case 3: return f.average;
+        default: return f.paeth;
         }
+    };
+    for (int i = 0; i < Bpp && i < bytes; ++i)
+        o[i] = pick(filters(row[i], 0, above[i], 0));
+    switch (best) {
+    case 0:
+        std::copy(row, row + bytes, o);
+        break;
+    case 1:
+        for (int i = Bpp; i < bytes; ++i)
+            o[i] = uchar(row[i] - row[i - Bpp]);
+        break;
+    case 2:
+        for (int i = Bpp; i < bytes; ++i)
+            o[i] = uchar(row[i] - above[i]);
+        break;
+    case 3:
+        for (int i = Bpp; i < bytes; ++i)
+            o[i] = uchar(row[i] - ((row[i - Bpp] + above[i]) >> 1));
+        break;
+    default:
+        for (int i = Bpp; i < bytes; ++i)
+            o[i] = uchar(row[i] - paeth(row[i - Bpp], above[i], above[i - Bpp]));
+        break;
     }
 }
 
@@ -115,10 +144,6 @@ void deflateBlock(const QByteArray &filtered, Block &block)
     if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return;
     const auto *data = reinterpret_cast<const Bytef *>(filtered.constData());
-    if (block.begin > 0) {
-        const qsizetype primeStart = std::max<qsizetype>(0, block.begin - kWindow);
-        deflateSetDictionary(&z, data + primeStart, uInt(block.begin - primeStart));
-    }
     const uInt length = uInt(block.end - block.begin);
     block.deflated.resize(qsizetype(deflateBound(&z, length)) + 16);
     z.next_in = const_cast<Bytef *>(data + block.begin);

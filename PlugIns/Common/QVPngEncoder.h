@@ -2,8 +2,8 @@
 // QVPngEncoder: the PNG files of every export. An icon set is mostly one 1024-pixel image, and a
 // single deflate stream over it takes longer than rendering the whole set, so the filtered rows
 // are compressed in blocks side by side on the worker pool and joined into one zlib stream (each
-// block primed with the 32 KiB before it, so the ratio stays that of one stream, and flushed to a
-// byte boundary, so the blocks simply concatenate).
+// block is flushed to a byte boundary, so the blocks simply concatenate; the adler32 sums are
+// combined). Rows are filtered with the usual per-row heuristic, in parallel too.
 //
 // Output: 8-bit RGBA (RGB when the image is opaque), straight (not premultiplied) alpha, an sRGB
 // chunk for sRGB images or the ICC profile for others, and a pHYs chunk for the given density.
