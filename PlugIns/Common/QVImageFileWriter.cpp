@@ -7,6 +7,7 @@
 #include <QColorSpace>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QFile>
 #include <QSaveFile>
 #include <QImageWriter>
 
@@ -98,11 +99,23 @@ QByteArray QVImageFileWriter::encode(const QImage &image, Format format)
     return bytes;
 }
 
-bool QVImageFileWriter::write(const QImage &image, const QString &path, Format format)
+bool QVImageFileWriter::write(const QImage &image, const QString &path, Format format, Write mode)
 {
     if (image.isNull()) {
         qCWarning(lcImageFileWriter, "no image for %s", qPrintable(path));
         return false;
+    }
+    if (mode == Write::Scratch) {
+        QFile file(path);
+        QString error;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !writeTo(&file, image, format, &error)) {
+            qCWarning(lcImageFileWriter, "cannot write %s: %s", qPrintable(path),
+                      qPrintable(error.isEmpty() ? file.errorString() : error));
+            file.close();
+            file.remove();
+            return false;
+        }
+        return true;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -16,8 +16,13 @@ class QVImageFileWriter {
 public:
     enum class Format { PNG, JPEG, TIFF };
 
+    // Durable: the file is synced and renamed into place (a crash leaves the old file or the
+    // new one). Scratch: written straight, for files inside a folder that is itself moved into
+    // place or thrown away.
+    enum class Write { Durable, Scratch };
+
     // False, with the reason logged, when the image is null or the file could not be written.
-    static bool write(const QImage &image, const QString &path, Format format);
+    static bool write(const QImage &image, const QString &path, Format format, Write mode = Write::Durable);
 
     // The encoded file's bytes; empty on failure.
     static QByteArray encode(const QImage &image, Format format);

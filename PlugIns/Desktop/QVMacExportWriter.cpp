@@ -97,7 +97,7 @@ bool QVMacExportWriter::isRetinaSlot(Slot slot)
            || slot == QVMacIconsInterface::Slot32Retina || slot == QVMacIconsInterface::Slot16Retina;
 }
 
-bool QVMacExportWriter::writePNG(const QString &folder, const QString &name, const Image &image)
+bool QVMacExportWriter::writePNG(const QString &folder, const QString &name, const Image &image, Write mode)
 {
     const QString path = QDir(folder).filePath(name);
     const QImage bitmap = bitmapOf(image);
@@ -105,10 +105,10 @@ bool QVMacExportWriter::writePNG(const QString &folder, const QString &name, con
         qCWarning(lcMacExport, "no image to write as %s", qPrintable(path));
         return false;
     }
-    return QVImageFileWriter::write(bitmap, path, Format::PNG);
+    return QVImageFileWriter::write(bitmap, path, Format::PNG, mode);
 }
 
-bool QVMacExportWriter::writeIconset(const ImageSet &images, const QString &folder)
+bool QVMacExportWriter::writeIconset(const ImageSet &images, const QString &folder, Write mode)
 {
     if (!makeFolder(folder))
         return false;
@@ -116,7 +116,7 @@ bool QVMacExportWriter::writeIconset(const ImageSet &images, const QString &fold
     std::array<bool, QVMacIconsInterface::SlotCount> written{};
     QtConcurrent::blockingMap(written, [&](bool &ok) {
         const IconsetFile &file = kIconsetFiles[size_t(&ok - written.data())];
-        ok = writePNG(folder, QString::fromLatin1(file.name), images[file.slot]);
+        ok = writePNG(folder, QString::fromLatin1(file.name), images[file.slot], mode);
     });
     return std::all_of(written.begin(), written.end(), [](bool ok) { return ok; });
 }
@@ -169,26 +169,20 @@ QString QVMacExportWriter::iconutilPath()
     return QDir::cleanPath(plugins.filePath(QStringLiteral("../../../libexec/tandrel/iconutil")));
 }
 
-bool QVMacExportWriter::convertIconsetToICNS(const QString &iconsetPath, const QString &targetPath)
+bool QVMacExportWriter::runIconutil(const QString &iconsetPath, const QString &outputPath)
 {
     const QString program = iconutilPath();
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
         qCWarning(lcMacExport, "iconutil not found at %s", qPrintable(program));
         return false;
     }
-    QVStagedDestination target(targetPath);
-    if (!target.isValid()) {
-        qCWarning(lcMacExport, "%s", qPrintable(target.errorString()));
-        return false;
-    }
     QProcess iconutil;
     iconutil.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     iconutil.setStandardOutputFile(QProcess::nullDevice());
-    iconutil.start(program, {QStringLiteral("-c"), QStringLiteral("icns"), QStringLiteral("-o"),
-                             target.stagingPath(), iconsetPath});
+    iconutil.start(program, {QStringLiteral("-c"), QStringLiteral("icns"), QStringLiteral("-o"), outputPath,
+                             iconsetPath});
     if (!iconutil.waitForStarted()) {
-        qCWarning(lcMacExport, "cannot start %s: %s", qPrintable(program),
-                  qPrintable(iconutil.errorString()));
+        qCWarning(lcMacExport, "cannot start %s: %s", qPrintable(program), qPrintable(iconutil.errorString()));
         return false;
     }
     if (!iconutil.waitForFinished(kIconutilTimeoutMs)) {
@@ -202,6 +196,22 @@ bool QVMacExportWriter::convertIconsetToICNS(const QString &iconsetPath, const Q
         qCWarning(lcMacExport, "error %d", status);
         return false;
     }
+    if (!QFileInfo(outputPath).isFile()) {
+        qCWarning(lcMacExport, "iconutil wrote no %s", qPrintable(outputPath));
+        return false;
+    }
+    return true;
+}
+
+bool QVMacExportWriter::convertIconsetToICNS(const QString &iconsetPath, const QString &targetPath)
+{
+    QVStagedDestination target(targetPath);
+    if (!target.isValid()) {
+        qCWarning(lcMacExport, "%s", qPrintable(target.errorString()));
+        return false;
+    }
+    if (!runIconutil(iconsetPath, target.stagingPath()))
+        return false;
     if (!target.commit()) {
         qCWarning(lcMacExport, "%s", qPrintable(target.errorString()));
         return false;

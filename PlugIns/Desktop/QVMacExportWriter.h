@@ -44,11 +44,14 @@ public:
     // The four slots whose image-set files are named at half their pixel size with "@2x".
     static bool isRetinaSlot(Slot slot);
 
+    using Write = QVImageFileWriter::Write;
+
     // folder/name as a PNG of the image's own pixels. The folder must exist.
-    static bool writePNG(const QString &folder, const QString &name, const platform::Image &image);
+    static bool writePNG(const QString &folder, const QString &name, const platform::Image &image,
+                         Write mode = Write::Durable);
 
     // The ten icon-set files into `folder`, created when missing.
-    static bool writeIconset(const ImageSet &images, const QString &folder);
+    static bool writeIconset(const ImageSet &images, const QString &folder, Write mode = Write::Durable);
 
     // "icon_<w>X<h>.<ext>", or for a Retina slot "icon_<w/2>X<h/2>@2x.<ext>".
     static QString imageSetFileName(const QSize &pixels, bool isRetina, QVImageFileWriter::Format format);
@@ -61,6 +64,8 @@ public:
     // Runs iconutil on `iconsetPath` (a "Name.iconset" folder) and puts the icns file at
     // targetPath (replacing what is there). A non-zero exit is logged as "error <status>".
     static bool convertIconsetToICNS(const QString &iconsetPath, const QString &targetPath);
+    // iconutil itself: the icns file written at outputPath, which must not exist yet.
+    static bool runIconutil(const QString &iconsetPath, const QString &outputPath);
 
     // The ten icon-set PNGs and a Contents.json describing them, into `folder` (the
     // "AppIcon.appiconset" folder itself, created when missing).

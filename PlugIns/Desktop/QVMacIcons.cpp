@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QTemporaryDir>
 
 #include <atomic>
 
@@ -336,14 +335,14 @@ void QVMacIcons::makeICNSAt(const QString &icnsPath, ExportCompletion completion
     const auto state = d;
     runExport(d->core, path, [state, path] {
         const auto images = state->writtenImages();
-        QTemporaryDir work;
-        if (!work.isValid()) {
-            qCWarning(lcMacIcons, "cannot create a temporary folder: %s", qPrintable(work.errorString()));
-            return false;
-        }
-        const QString iconset = work.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".iconset"));
-        return QVMacExportWriter::writeIconset(images, iconset)
-               && QVMacExportWriter::convertIconsetToICNS(iconset, path);
+        // The icon set iconutil reads is scratch beside the staged icns, on the same disk, and
+        // goes with the staging folder.
+        return staged(path, [&](const QString &staging) {
+            const QString iconset = QFileInfo(staging).dir().filePath(
+                QFileInfo(path).completeBaseName() + QStringLiteral(".iconset"));
+            return QVMacExportWriter::writeIconset(images, iconset, QVMacExportWriter::Write::Scratch)
+                   && QVMacExportWriter::runIconutil(iconset, staging);
+        });
     }, std::move(completion));
 }
 
