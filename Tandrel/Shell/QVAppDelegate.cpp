@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 
@@ -109,6 +110,9 @@ void QVAppDelegate::applicationWillTerminate()
 {
     if (m_services.clearAllPairings)
         m_services.clearAllPairings();
+    // Work handed to worker threads (renders, exports) finishes before the process ends, so
+    // nothing is left half-written and no worker outlives the objects it reports to.
+    QThreadPool::globalInstance()->waitForDone();
     platform::Defaults::standard().synchronize();
 }
 

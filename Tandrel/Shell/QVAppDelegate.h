@@ -50,7 +50,8 @@ public:
     // store-page address is stored for the rating prompt; the rating event of exports is
     // registered; the document window is shown.
     void applicationDidFinishLaunching();
-    // The paired-device registry forgets every pairing: pairings last for one run.
+    // The paired-device registry forgets every pairing (pairings last for one run); then waits
+    // for the work still running on the global worker pool and writes the settings.
     void applicationWillTerminate();
 
     // Opens an image file: makes and shows the document window if there is none yet, then hands

@@ -25,11 +25,15 @@ void QVApplicationAdaptor::Open(const QStringList &uris, const QVariantMap &)
     QStringList paths;
     for (const QString &uri : uris.mid(0, kMaximumURIs)) {
         const QUrl url = uri.size() <= kMaximumURILength ? QUrl(uri, QUrl::StrictMode) : QUrl();
-        if (!url.isValid() || !url.isLocalFile() || url.toLocalFile().isEmpty()) {
+        // A file on this machine: no host, or "localhost", and an absolute path.
+        const bool local = url.isValid() && url.isLocalFile()
+            && (url.host().isEmpty() || url.host() == QLatin1String("localhost"))
+            && url.path().startsWith(QLatin1Char('/'));
+        if (!local) {
             qCWarning(lcApplicationAdaptor, "Open: not a file URI, ignored");
             continue;
         }
-        paths.append(url.toLocalFile());
+        paths.append(url.path(QUrl::FullyDecoded));
     }
     if (uris.size() > kMaximumURIs)
         qCWarning(lcApplicationAdaptor, "Open: %lld files, only the first %lld opened",

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTextStream>
-#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -74,12 +73,8 @@ int main(int argc, char *argv[])
                      [&delegate](const QString &path) { delegate.openFile(path); });
     QObject::connect(&service, &QVApplicationService::activateRequested, &delegate,
                      [&delegate] { delegate.showDocumentWindow(); });
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, [&delegate] {
-        delegate.applicationWillTerminate();
-        // Work handed to worker threads (exports, renders) finishes before the process ends, so
-        // nothing is left half-written.
-        QThreadPool::globalInstance()->waitForDone();
-    });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.applicationWillTerminate(); });
 
     for (const QString &path : paths)
         delegate.openFile(path);

@@ -17,6 +17,7 @@
 #include "FakeNotificationServer.h"
 
 #include "Defaults.h"
+#include "Dispatch.h"
 #include "UserNotification.h"
 #include "UserNotificationCenter.h"
 
@@ -26,12 +27,15 @@
 #include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QThread>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -115,6 +119,7 @@ private Q_SLOTS:
     void absentServicesAreDisabledNoOps();
     void feedbackGetsBothIdentifiers();
     void webPageCommands();
+    void quitWaitsForWorkers();
     void notificationClick_data();
     void notificationClick();
 
@@ -382,6 +387,27 @@ void tst_QVAppDelegate::webPageCommands()
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     const QUrl page(QString::fromLatin1(kQVProductWebPage));
     QCOMPARE(opened.urls, (QList<QUrl>{page, page}));
+}
+
+void tst_QVAppDelegate::quitWaitsForWorkers()
+{
+    // A worker still writing when the application quits: it finishes first.
+    const QString path = m_dir.filePath(QStringLiteral("export.bin"));
+    std::atomic<bool> started = false;
+    platform::dispatchGlobal([path, &started] {
+        started = true;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        for (int i = 0; i < 20; ++i) {
+            file.write(QByteArray(1024, 'x'));
+            QThread::msleep(10);
+        }
+    });
+    QTRY_VERIFY(started);
+    QVAppDelegate delegate(QVShellServices{});
+    delegate.applicationWillTerminate();
+    QCOMPARE(QFileInfo(path).size(), 20 * 1024);
 }
 
 void tst_QVAppDelegate::notificationClick_data()
