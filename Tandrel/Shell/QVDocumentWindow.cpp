@@ -200,5 +200,7 @@ QPalette QVDocumentWindow::vibrantDarkPalette()
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, dimmed);
     palette.setColor(QPalette::Disabled, QPalette::Highlight, button);
+    // No etched shadow under disabled text: it reads as a second, blurred copy on a dark ground.
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
     return palette;
 }
