@@ -69,8 +69,13 @@ int main(int argc, char *argv[])
         return 0;
 
     QVAppDelegate delegate;
+    // A file handed over by a later start goes to the window, which then comes forward, as an
+    // application does that the file manager opens a file with.
     QObject::connect(&service, &QVApplicationService::openRequested, &delegate,
-                     [&delegate](const QString &path) { delegate.openFile(path); });
+                     [&delegate](const QString &path) {
+                         delegate.openFile(path);
+                         delegate.showDocumentWindow();
+                     });
     QObject::connect(&service, &QVApplicationService::activateRequested, &delegate,
                      [&delegate] { delegate.showDocumentWindow(); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void secondStartHandsOver_data();
     void secondStartHandsOver();
     void openTakesOnlyFileURIs();
+    void runningProgramAnswers();
 
 private:
     QProcessEnvironment environment(const QString &home, bool quitAfterLaunch = true) const;
@@ -325,6 +326,35 @@ void tst_TandrelProgram::openTakesOnlyFileURIs()
     open(flood);
     QCOMPARE(opened.count(), int(QVApplicationAdaptor::kMaximumURIs));
     QDBusConnection::disconnectFromBus(QStringLiteral("peer"));
+}
+
+void tst_TandrelProgram::runningProgramAnswers()
+{
+    if (!needsPrivateBus())
+        QSKIP(qPrintable(m_busProblem));
+    // The real program as the running instance: it owns the id and answers a second start.
+    const QString home = m_dir.filePath(QStringLiteral("running-program"));
+    QVERIFY(QDir().mkpath(home));
+    QProcess first;
+    first.setProcessEnvironment(environment(home, false));
+    first.start(kProgram, {});
+    QVERIFY(first.waitForStarted());
+    QDBusConnectionInterface *daemon = QDBusConnection::sessionBus().interface();
+    QTRY_VERIFY_WITH_TIMEOUT(daemon->isServiceRegistered(QLatin1String(kQVApplicationID)), 10000);
+
+    QProcess second;
+    second.setProcessEnvironment(environment(home, false));
+    second.start(kProgram, {m_dir.filePath(QStringLiteral("handed over.png"))});
+    const bool ended = second.waitForFinished(15000);
+    if (!ended)
+        second.kill();
+    QVERIFY2(ended, "the second start did not end");
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    first.terminate();
+    QVERIFY(first.waitForFinished(10000));
+    QTRY_VERIFY(!daemon->isServiceRegistered(QLatin1String(kQVApplicationID)));
 }
 
 QTEST_GUILESS_MAIN(tst_TandrelProgram)
