@@ -14,14 +14,15 @@ using namespace BitmapRepresentationCategory;
 
 namespace {
 
-QImage gradientImage()
+// Worst case for the colour helpers: every pixel translucent (alpha 255 to 128), all distinct.
+QImage gradientImage(int endAlpha = 128)
 {
     QImage image(1024, 1024, platform::kCanvasFormat);
     image.fill(Qt::transparent);
     QPainter p(&image);
     QLinearGradient g(0, 0, 1024, 1024);
     g.setColorAt(0, QColor(255, 40, 0, 255));
-    g.setColorAt(1, QColor(0, 80, 255, 128));
+    g.setColorAt(1, QColor(0, 80, 255, endAlpha));
     p.fillRect(image.rect(), g);
     p.end();
     image.setColorSpace(QColorSpace(QColorSpace::SRgb));
@@ -29,9 +30,9 @@ QImage gradientImage()
 }
 
 template <typename F>
-void run(benchmark::State &state, F f)
+void run(benchmark::State &state, F f, int endAlpha = 128)
 {
-    const QImage source = gradientImage();
+    const QImage source = gradientImage(endAlpha);
     for (auto _ : state) {
         platform::Image image(source); // a fresh receiver each time: the helpers change it
         benchmark::DoNotOptimize(f(image));
@@ -42,6 +43,7 @@ void run(benchmark::State &state, F f)
 
 static void BM_bitmapImageRepresentation(benchmark::State &s) { run(s, [](platform::Image &i) { return bitmapImageRepresentation(i); }); }
 static void BM_rgbaImage(benchmark::State &s) { run(s, [](platform::Image &i) { return rgbaImage(i); }); }
+static void BM_rgbaImageOpaque(benchmark::State &s) { run(s, [](platform::Image &i) { return rgbaImage(i); }, 255); }
 static void BM_sRGBImage(benchmark::State &s) { run(s, [](platform::Image &i) { return sRGBImage(i); }); }
 static void BM_rgbaImageRetagged(benchmark::State &s) { run(s, [](platform::Image &i) { return rgbaImageRetagged(i); }); }
 static void BM_copyCGImage(benchmark::State &s) { run(s, [](platform::Image &i) { return copyCGImage(i); }); }
@@ -62,6 +64,7 @@ static void BM_CGImageSetImageOnImage(benchmark::State &s)
 
 BENCHMARK(BM_bitmapImageRepresentation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rgbaImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_rgbaImageOpaque)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_sRGBImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rgbaImageRetagged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_copyCGImage)->Unit(benchmark::kMillisecond);

@@ -123,59 +123,78 @@ std::unique_ptr<MatrixShaper> makeMatrixShaper(cmsHPROFILE in, cmsHPROFILE out)
     return shaper;
 }
 
-void applyMatrixShaper(const MatrixShaper &t, const QImage &straight, QImage &out)
+// Premultiplied pixels in, premultiplied pixels out: opaque and clear pixels (most of an icon)
+// need no division; the rest are unpremultiplied through a table of reciprocals.
+void applyMatrixShaper(const MatrixShaper &t, const QImage &premultiplied, QImage &out)
 {
     using M = MatrixShaper;
     const qint32 *dr = t.decode[0].data(), *dg = t.decode[1].data(), *db = t.decode[2].data();
     const quint8 *er = t.encode[0], *eg = t.encode[1], *eb = t.encode[2];
-    const int w = straight.width();
-    const int h = straight.height();
+    // 255 / alpha in Q16, for unpremultiplying: c * reciprocal[a] >> 16.
+    static const std::array<quint32, 256> reciprocal = [] {
+        std::array<quint32, 256> r{};
+        for (int a = 1; a < 256; ++a)
+            r[size_t(a)] = quint32((255u * 65536u + a / 2) / a);
+        return r;
+    }();
+    const int w = premultiplied.width();
+    const int h = premultiplied.height();
 #if defined(__SSE2__)
-    // One pixel per step with the three output channels side by side in one register: the
-    // matrix is three multiply-adds of its columns.
     const float scale = 1.f / (1 << M::kMatrixBits);
     const __m128 col0 = _mm_setr_ps(t.matrix[0][0] * scale, t.matrix[1][0] * scale, t.matrix[2][0] * scale, 0.f);
     const __m128 col1 = _mm_setr_ps(t.matrix[0][1] * scale, t.matrix[1][1] * scale, t.matrix[2][1] * scale, 0.f);
     const __m128 col2 = _mm_setr_ps(t.matrix[0][2] * scale, t.matrix[1][2] * scale, t.matrix[2][2] * scale, 0.f);
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(float(M::kLinearOne));
-    for (int y = 0; y < h; ++y) {
-        const QRgb *src = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
-        QRgb *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const QRgb p = src[x];
-            const __m128 r = _mm_set1_ps(float(dr[(p >> 16) & 0xff]));
-            const __m128 g = _mm_set1_ps(float(dg[(p >> 8) & 0xff]));
-            const __m128 b = _mm_set1_ps(float(db[p & 0xff]));
-            __m128 v = _mm_add_ps(_mm_add_ps(_mm_mul_ps(col0, r), _mm_mul_ps(col1, g)), _mm_mul_ps(col2, b));
-            v = _mm_min_ps(_mm_max_ps(v, zero), one);
-            alignas(16) qint32 idx[4];
-            _mm_store_si128(reinterpret_cast<__m128i *>(idx), _mm_cvtps_epi32(v));
-            dst[x] = (p & 0xff000000u) | (uint(er[idx[0]]) << 16) | (uint(eg[idx[1]]) << 8) | uint(eb[idx[2]]);
-        }
-    }
+    const auto linear = [&](qint32 r, qint32 g, qint32 b, qint32 out3[4]) {
+        __m128 v = _mm_add_ps(_mm_add_ps(_mm_mul_ps(col0, _mm_set1_ps(float(r))),
+                                         _mm_mul_ps(col1, _mm_set1_ps(float(g)))),
+                              _mm_mul_ps(col2, _mm_set1_ps(float(b))));
+        v = _mm_min_ps(_mm_max_ps(v, zero), one);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out3), _mm_cvtps_epi32(v));
+    };
 #else
-    // Locals, so the compiler keeps them in registers across the pixel stores.
     const qint32 m00 = t.matrix[0][0], m01 = t.matrix[0][1], m02 = t.matrix[0][2];
     const qint32 m10 = t.matrix[1][0], m11 = t.matrix[1][1], m12 = t.matrix[1][2];
     const qint32 m20 = t.matrix[2][0], m21 = t.matrix[2][1], m22 = t.matrix[2][2];
-    constexpr qint32 half = 1 << (M::kMatrixBits - 1);
     const auto index = [](qint32 v) {
-        v = (v + half) >> M::kMatrixBits;
+        v = (v + (1 << (M::kMatrixBits - 1))) >> M::kMatrixBits;
         return std::min(std::max(v, 0), M::kLinearOne);
     };
+    const auto linear = [&](qint32 r, qint32 g, qint32 b, qint32 out3[4]) {
+        out3[0] = index(m00 * r + m01 * g + m02 * b);
+        out3[1] = index(m10 * r + m11 * g + m12 * b);
+        out3[2] = index(m20 * r + m21 * g + m22 * b);
+    };
+#endif
     for (int y = 0; y < h; ++y) {
-        const QRgb *src = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
+        const QRgb *src = reinterpret_cast<const QRgb *>(premultiplied.constScanLine(y));
         QRgb *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const QRgb p = src[x];
-            const qint32 r = dr[(p >> 16) & 0xff], g = dg[(p >> 8) & 0xff], b = db[p & 0xff];
-            dst[x] = (p & 0xff000000u) | (uint(er[index(m00 * r + m01 * g + m02 * b)]) << 16)
-                     | (uint(eg[index(m10 * r + m11 * g + m12 * b)]) << 8)
-                     | uint(eb[index(m20 * r + m21 * g + m22 * b)]);
+            const quint32 a = p >> 24;
+            if (a == 0) {
+                dst[x] = 0;
+                continue;
+            }
+            quint32 r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (a != 255) {
+                const quint32 k = reciprocal[a];
+                r = std::min<quint32>(255, (r * k + 32768) >> 16);
+                g = std::min<quint32>(255, (g * k + 32768) >> 16);
+                b = std::min<quint32>(255, (b * k + 32768) >> 16);
+            }
+            alignas(16) qint32 idx[4];
+            linear(dr[r], dg[g], db[b], idx);
+            quint32 or_ = er[idx[0]], og = eg[idx[1]], ob = eb[idx[2]];
+            if (a != 255) {
+                or_ = (or_ * a + 127) / 255;
+                og = (og * a + 127) / 255;
+                ob = (ob * a + 127) / 255;
+            }
+            dst[x] = (a << 24) | (or_ << 16) | (og << 8) | ob;
         }
     }
-#endif
 }
 
 struct Transform {
@@ -204,9 +223,7 @@ std::shared_ptr<const Transform> makeTransform(const QByteArray &from, const QBy
     if (in && out && intent != RenderingIntent::AbsoluteColorimetric)
         transform->shaper = makeMatrixShaper(in, out);
     if (in && out && !transform->shaper) {
-        // Straight (not premultiplied) ARGB32 is BGRA bytes on a little-endian machine. lcms's
-        // own premultiplied formats miss its optimised 8-bit paths (several times slower), so
-        // the caller unpremultiplies around the transform instead.
+        // Straight (not premultiplied) ARGB32 is BGRA bytes on a little-endian machine.
         const cmsUInt32Number format =
             QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
         transform->handle = cmsCreateTransform(in, format, out, format, lcmsIntent(intent),
@@ -246,16 +263,20 @@ QImage apply(const QImage &image, const QColorSpace &from, const QColorSpace &to
         qCWarning(lcImage, "no colour transform between these profiles");
         return {};
     }
+    if (transform->shaper) {
+        QImage out(image.size(), image.format());
+        if (out.isNull())
+            return {};
+        applyMatrixShaper(*transform->shaper, image, out);
+        out.setColorSpace(to);
+        return out;
+    }
+    // Straight (not premultiplied) pixels for lcms: its own premultiplied formats miss its
+    // optimised 8-bit paths.
     const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
     QImage out(image.size(), QImage::Format_ARGB32);
     if (straight.isNull() || out.isNull())
         return {};
-    if (transform->shaper) {
-        applyMatrixShaper(*transform->shaper, straight, out);
-        out.convertTo(image.format());
-        out.setColorSpace(to);
-        return out;
-    }
     // Transforms made with the default flags keep no per-call state: safe from several threads.
     cmsDoTransformLineStride(transform->handle, straight.constBits(), out.bits(),
                              cmsUInt32Number(image.width()), cmsUInt32Number(image.height()),
