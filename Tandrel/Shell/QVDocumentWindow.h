@@ -1,0 +1,63 @@
+#pragma once
+// QVDocumentWindow is the application's one document window (identifier "DocumentWindow"). It
+// keeps the desktop's own title bar and draws in the dark appearance. Every close, by the Close
+// command (performClose()) or by the title bar's close button, first asks the window's delegate,
+// which may answer no and do something else instead (close a tab). It keeps its frame in the
+// user defaults under its autosave name, so that the next launch opens it where it was.
+//
+// Threading: main thread only. Ownership: a top-level window, owned by its window controller;
+// the delegate is not owned and must outlive the window or be cleared first.
+
+#include <QMainWindow>
+#include <QString>
+
+class QVDocumentWindowDelegate;
+
+class QVDocumentWindow : public QMainWindow {
+    Q_OBJECT
+    // The window's appearance: "vibrantDark". Controls that draw their own colours read it.
+    Q_PROPERTY(QString appearance READ appearance CONSTANT)
+
+public:
+    static inline const QString kIdentifier = QStringLiteral("DocumentWindow");
+    static inline const QString kVibrantDark = QStringLiteral("vibrantDark");
+
+    explicit QVDocumentWindow(QWidget *parent = nullptr);
+    ~QVDocumentWindow() override;
+
+    QString appearance() const;
+
+    void setDocumentWindowDelegate(QVDocumentWindowDelegate *delegate);
+    QVDocumentWindowDelegate *documentWindowDelegate() const;
+
+    // The Close command: closes the window only when the delegate answers
+    // documentWindowShouldClose() with yes; with no delegate the window stays.
+    void performClose(QObject *sender = nullptr);
+
+    // Restores the frame saved under `name` (when there is one that fits on a screen) and from
+    // now on saves the frame there whenever the window moves or is resized. An empty name stops
+    // the saving.
+    void setFrameAutosaveName(const QString &name);
+    QString frameAutosaveName() const;
+
+    // The palette of the dark appearance, for the window and its menus.
+    static QPalette vibrantDarkPalette();
+
+Q_SIGNALS:
+    // The window has agreed to close and is about to go.
+    void windowWillClose();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void saveFrame() const;
+    bool restoreFrame();
+
+    QVDocumentWindowDelegate *m_delegate = nullptr;
+    QString m_frameAutosaveName;
+    bool m_closeApproved = false;
+};

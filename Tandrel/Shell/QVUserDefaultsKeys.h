@@ -1,0 +1,21 @@
+#pragma once
+// The user-defaults keys the application registers at start-up (QVAppDelegate::initialize) and
+// the one unregistered key it writes itself. Other subsystems read them under these names.
+
+#include <QLatin1String>
+
+inline constexpr QLatin1String kQVQuickIconMacSettings2("kQVQuickIconMacSettings2");
+inline constexpr QLatin1String kQVQuickIconiOSSettings2("kQVQuickIconiOSSettings2");
+inline constexpr QLatin1String kQVQuickIconWatchSettings("kQVQuickIconWatchSettings");
+inline constexpr QLatin1String kQVQuickIconWebSettings2("kQVQuickIconWebSettings2");
+inline constexpr QLatin1String kQVQuickIconMobileType("kQVQuickIconMobileType");
+inline constexpr QLatin1String kQVInterfaceMobileType("kQVInterfaceMobileType");
+inline constexpr QLatin1String kQVDimensionControlStateSettings("kQVDimensionControlStateSettings");
+inline constexpr QLatin1String kQVSoundSettings("kQVSoundSettings");
+inline constexpr QLatin1String kQVIsFirstRun("kQVIsFirstRun");
+inline constexpr QLatin1String kQVTandrelUUID("kQVTandrelUUID");
+inline constexpr QLatin1String kQVAppUUID("kQVAppUUID");
+inline constexpr QLatin1String kQVNeedFeedback("QVNEED_FEEDBACK");
+
+// The document window's frame: "x y width height" of its normal (not maximised) geometry.
+inline constexpr QLatin1String kQVDocumentFrameAutosaveName("TandrelDocument");

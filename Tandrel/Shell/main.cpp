@@ -1,0 +1,94 @@
+// The application's entry: one instance per session, the registered defaults before anything
+// reads them, files from the command line opened before the launch finishes, then the event loop.
+
+#include "QVAppDelegate.h"
+#include "QVAppSettings.h"
+#include "QVApplicationService.h"
+#include "QVDocumentWC.h"
+#include "QVMainVC.h"
+#include "QVUserDefaultsKeys.h"
+
+#include "Defaults.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+// Files handed over by the file manager (`tandrel %f`) or typed: every argument Qt left over.
+QStringList filesToOpen(const QStringList &arguments)
+{
+    QStringList paths;
+    for (const QString &argument : arguments.mid(1)) {
+        if (!argument.isEmpty())
+            paths.append(QFileInfo(argument).absoluteFilePath());
+    }
+    return paths;
+}
+
+// For the tests of the launch sequence: the state the launch left, read as the rest of the run
+// would see it.
+void printLaunchState(const QVAppDelegate &delegate)
+{
+    const platform::Defaults &defaults = platform::Defaults::standard();
+    QTextStream out(stdout);
+    out << "kQVAppUUID=" << defaults.stringForKey(kQVAppUUID) << '\n'
+        << "kQVIsFirstRun=" << (defaults.boolForKey(kQVIsFirstRun) ? "true" : "false") << '\n';
+    int documentWindows = 0;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("DocumentWindow") && window->isVisible())
+            ++documentWindows;
+    }
+    out << "documentWindows=" << documentWindows << '\n';
+    if (const QVDocumentWC *documentWC = delegate.documentWC()) {
+        for (const QString &path : documentWC->mainVC()->addedImagePaths())
+            out << "addedImage=" << path << '\n';
+    }
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tandrel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tandrel"));
+    QApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
+    QApplication::setDesktopFileName(QLatin1String(kQVDesktopFileName));
+    // The application ends when its document window closes, not when its last window does.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QVAppDelegate::initialize();
+
+    const QStringList paths = filesToOpen(QApplication::arguments());
+    QVApplicationService service;
+    if (service.claim(paths) == QVApplicationService::Claim::Forwarded)
+        return 0;
+
+    QVAppDelegate delegate;
+    // A file handed over by a later start goes to the window, which then comes forward, as an
+    // application does that the file manager opens a file with.
+    QObject::connect(&service, &QVApplicationService::openRequested, &delegate,
+                     [&delegate](const QString &path) {
+                         delegate.openFile(path);
+                         delegate.showDocumentWindow();
+                     });
+    QObject::connect(&service, &QVApplicationService::activateRequested, &delegate,
+                     [&delegate] { delegate.showDocumentWindow(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+
+    for (const QString &path : paths)
+        delegate.openFile(path);
+    delegate.applicationDidFinishLaunching();
+
+    // Test switch: report the launch's state and end through the normal quit path.
+    if (qEnvironmentVariableIsSet("TANDREL_QUIT_AFTER_LAUNCH")) {
+        printLaunchState(delegate);
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    }
+    return application.exec();
+}

@@ -1,0 +1,404 @@
+// The document window: its identity and look, its menu bar, the frame kept across launches,
+// menu validation that follows every state change (so shortcuts fire without a menu opened),
+// commands that do nothing while disabled, the swap between the source-image view and the
+// target tabs, and the close rules, down to the end of the application.
+
+#include "QVDocumentWC.h"
+#include "QVDocumentWindow.h"
+#include "QVMainMenu.h"
+#include "QVMainVC.h"
+#include "QVSplitterVC.h"
+#include "QVTargets.h"
+#include "QVUserDefaultsKeys.h"
+
+#include "Defaults.h"
+#include "Image.h"
+#include "QVTransition.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+platform::Image toolImage()
+{
+    QImage bitmap(64, 64, platform::kCanvasFormat);
+    bitmap.fill(Qt::red);
+    return platform::Image(bitmap);
+}
+
+// The view the window's content shows (its first child that is one of the two views).
+QWidget *shownView(const QVDocumentWC &wc)
+{
+    for (QWidget *view : {static_cast<QWidget *>(wc.mainVC()), static_cast<QWidget *>(wc.splitterVC())}) {
+        if (view && view->parentWidget() == wc.generalDocumentView() && view->isVisible())
+            return view;
+    }
+    return nullptr;
+}
+
+bool enabled(const QVDocumentWC &wc, QVMenuCommand command, int tag = -1)
+{
+    QAction *action = wc.mainMenu()->action(command, tag);
+    return action && action->isEnabled();
+}
+
+bool checked(const QVDocumentWC &wc, QVMenuCommand command, int tag)
+{
+    return wc.mainMenu()->action(command, tag)->isChecked();
+}
+
+} // namespace
+
+class tst_QVDocumentWC : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowAndMenus();
+    void frameIsRestored_data();
+    void frameIsRestored();
+    void contentFollowsWindowSize();
+    void validationFollowsState();
+    void disabledCommandsDoNothing();
+    void tabCommands();
+    void closeRules();
+    void closingLastWindowEndsApplication();
+
+private:
+    std::unique_ptr<QVDocumentWC> makeShownWC();
+
+    QTemporaryDir m_dir;
+};
+
+void tst_QVDocumentWC::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVTransition::setDurationScale(0.01);
+}
+
+void tst_QVDocumentWC::init()
+{
+    // A fresh settings file for every test: frames do not leak from one to the next.
+    const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + QLatin1String(".conf"));
+    QFile::remove(path);
+    platform::Defaults::setStorePathForTesting(path);
+}
+
+void tst_QVDocumentWC::cleanup()
+{
+    platform::Defaults::standard().synchronize();
+}
+
+std::unique_ptr<QVDocumentWC> tst_QVDocumentWC::makeShownWC()
+{
+    auto wc = std::make_unique<QVDocumentWC>();
+    wc->showWindow(nullptr);
+    if (!QTest::qWaitForWindowExposed(wc->window()))
+        return nullptr;
+    return wc;
+}
+
+void tst_QVDocumentWC::windowAndMenus()
+{
+    auto wc = makeShownWC();
+    QVERIFY(wc);
+    QVDocumentWindow *window = wc->documentWindow();
+    QCOMPARE(window->objectName(), QStringLiteral("DocumentWindow"));
+    QCOMPARE(window->property("appearance").toString(), QStringLiteral("vibrantDark"));
+    QVERIFY(window->palette().color(QPalette::Window).lightness() < 80);
+    QVERIFY(window->palette().color(QPalette::WindowText).lightness() > 180);
+    // The desktop's own title bar: a normal decorated window.
+    QVERIFY(!(window->windowFlags() & Qt::FramelessWindowHint));
+
+    // The source-image view is the content from the start, at the content's size.
+    QCOMPARE(shownView(*wc), wc->mainVC());
+    QCOMPARE(wc->mainVC()->geometry(), wc->generalDocumentView()->rect());
+
+    // Every document command, with the tags the rules rely on.
+    const auto tags = [&](QVMenuCommand command) {
+        QList<int> found;
+        for (QAction *action : wc->mainMenu()->actions(command))
+            found.append(QVMainMenu::tagOf(action));
+        return found;
+    };
+    QCOMPARE(tags(QVMenuCommand::AddTarget), (QList<int>{100, 101, 102, 103, 104}));
+    QCOMPARE(tags(QVMenuCommand::ChangeTab), (QList<int>{0, 1, 2, 3}));
+    QCOMPARE(tags(QVMenuCommand::ChangeiOSType), (QList<int>{0, 1, 2}));
+    for (QVMenuCommand command : {QVMenuCommand::OpenFile, QVMenuCommand::GenerateIcon,
+                                  QVMenuCommand::ClearSpace, QVMenuCommand::CloseAllTabs,
+                                  QVMenuCommand::CloseAllInactiveTabs, QVMenuCommand::PreviewInDock,
+                                  QVMenuCommand::PerformClose})
+        QCOMPARE(tags(command), QList<int>{-1});
+    // Each item sits in the window's menu bar.
+    for (QAction *action : wc->mainMenu()->actions()) {
+        bool inMenuBar = false;
+        for (QAction *menu : window->menuBar()->actions())
+            inMenuBar = inMenuBar || (menu->menu() && menu->menu()->actions().contains(action));
+        QVERIFY2(inMenuBar, qPrintable(action->objectName()));
+    }
+    QCOMPARE(wc->mainMenu()->action(QVMenuCommand::ChangeTab, 2)->objectName(), QStringLiteral("changeTab_MM:"));
+}
+
+void tst_QVDocumentWC::frameIsRestored_data()
+{
+    // Frames that cannot be used: the window opens at its first size.
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("no frame yet") << QString();
+    QTest::newRow("garbage") << QStringLiteral("big and round");
+    QTest::newRow("three numbers") << QStringLiteral("10 20 700");
+    QTest::newRow("below the minimum size") << QStringLiteral("10 20 100 80");
+    QTest::newRow("on no screen") << QStringLiteral("-9000 -9000 700 500");
+    QTest::newRow("absurdly large") << QStringLiteral("0 0 99999999 500");
+}
+
+void tst_QVDocumentWC::frameIsRestored()
+{
+    QFETCH(QString, stored);
+
+    if (!stored.isEmpty())
+        platform::Defaults::standard().setString(stored, kQVDocumentFrameAutosaveName);
+    QSize firstSize;
+    {
+        auto wc = makeShownWC();
+        QVERIFY(wc);
+        firstSize = wc->window()->size();
+        QCOMPARE(firstSize, QSize(760, 560));
+
+        // Moved and resized by the user: the next launch opens it there.
+        wc->window()->setGeometry(QRect(30, 40, 700, 500));
+        QTRY_COMPARE(platform::Defaults::standard().stringForKey(kQVDocumentFrameAutosaveName),
+                     QStringLiteral("30 40 700 500"));
+    }
+    platform::Defaults::standard().synchronize();
+
+    auto again = makeShownWC();
+    QVERIFY(again);
+    QCOMPARE(again->window()->geometry(), QRect(30, 40, 700, 500));
+}
+
+void tst_QVDocumentWC::contentFollowsWindowSize()
+{
+    auto wc = makeShownWC();
+    QVERIFY(wc);
+    wc->window()->resize(900, 650);
+    QTRY_COMPARE(wc->mainVC()->size(), wc->generalDocumentView()->size());
+
+    wc->mainVC()->activateTargetByID(100);
+    wc->mainVC()->setToolImage(toolImage());
+    wc->generateIcon_MM();
+    QTRY_COMPARE(shownView(*wc), wc->splitterVC());
+    wc->window()->resize(800, 600);
+    QTRY_COMPARE(wc->splitterVC()->size(), wc->generalDocumentView()->size());
+}
+
+void tst_QVDocumentWC::validationFollowsState()
+{
+    auto wc = makeShownWC();
+    QVERIFY(wc);
+    QVERIFY(QTest::qWaitForWindowActive(wc->window()));
+    QVMainVC *main = wc->mainVC();
+
+    QVERIFY(enabled(*wc, QVMenuCommand::OpenFile));
+    QVERIFY(enabled(*wc, QVMenuCommand::AddTarget, 101));
+    QVERIFY(!enabled(*wc, QVMenuCommand::GenerateIcon));
+    QVERIFY(!enabled(*wc, QVMenuCommand::ClearSpace));
+
+    // Each change of the view is reflected at once, without any menu being opened.
+    main->activateTargetByID(102);
+    QVERIFY(!enabled(*wc, QVMenuCommand::GenerateIcon));
+    main->setToolImage(toolImage());
+    QVERIFY(enabled(*wc, QVMenuCommand::GenerateIcon));
+    QVERIFY(enabled(*wc, QVMenuCommand::ClearSpace));
+    main->showAlertGenerateView();
+    QVERIFY(!enabled(*wc, QVMenuCommand::GenerateIcon));
+    QVERIFY(enabled(*wc, QVMenuCommand::ClearSpace));
+    main->showReadyGenerateView();
+
+    // So the shortcut fires: Generate opens the tabs, which disables the source-view commands
+    // and marks the active tab.
+    QTest::keyClick(wc->window(), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(wc->splitterVC());
+    QCOMPARE(wc->splitterVC()->tabIdentifiers(), QStringList{QVTargets::kiOS});
+    for (QVMenuCommand command : {QVMenuCommand::OpenFile, QVMenuCommand::GenerateIcon, QVMenuCommand::ClearSpace})
+        QVERIFY(!enabled(*wc, command));
+    QVERIFY(!enabled(*wc, QVMenuCommand::AddTarget, 100));
+    QVERIFY(enabled(*wc, QVMenuCommand::ChangeTab, 1));
+    QVERIFY(checked(*wc, QVMenuCommand::ChangeTab, 1));
+    QVERIFY(!enabled(*wc, QVMenuCommand::ChangeTab, 0));
+
+    // A shortcut whose item is disabled does nothing: Add All Targets with tabs open.
+    QTest::keyClick(wc->window(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(main->targetMask(), 2u);
+}
+
+void tst_QVDocumentWC::disabledCommandsDoNothing()
+{
+    auto wc = makeShownWC();
+    QVERIFY(wc);
+    QVMainVC *main = wc->mainVC();
+
+    // Generate without a tool image: no tabs.
+    main->activateTargetByID(101);
+    wc->generateIcon_MM();
+    QVERIFY(!wc->splitterVC());
+    // Without tabs, the tab commands reach nothing (and do not crash).
+    wc->closeAllTabs();
+    wc->closeAllInactiveTabs();
+    wc->changeTab_MM(0);
+    wc->changeiOSType_MM(1);
+    wc->previewInDock_MM();
+    QVERIFY(!wc->splitterVC());
+
+    main->setToolImage(toolImage());
+    main->activateTargetByID(100);
+    wc->generateIcon_MM();
+    QVERIFY(wc->splitterVC());
+    QVSplitterVC *tabs = wc->splitterVC();
+    QCOMPARE(tabs->tabList().size(), 4);
+
+    // With tabs: Add Target leaves the targets alone; the iOS and Dock commands only act on
+    // their own active tab; a tab command for a target without a tab changes nothing.
+    main->activateTargetByID(0);
+    const unsigned mask = main->targetMask();
+    wc->addTarget(101);
+    QCOMPARE(main->targetMask(), mask);
+    wc->changeiOSType_MM(2);          // macOS tab active
+    QCOMPARE(tabs->activeDeviceType(), 0);
+    wc->closeAllInactiveTabs();       // only macOS left
+    wc->changeTab_MM(3);              // no Web tab any more
+    QCOMPARE(tabs->currentActiveTab(), 0);
+    QCOMPARE(tabs->tabIdentifiers(), QStringList{QVTargets::kMac});
+    wc->closeAllTabs();               // one tab: disabled
+    QCOMPARE(tabs->tabList().size(), 1);
+    wc->generateIcon_MM();            // tabs shown: disabled
+    QCOMPARE(wc->splitterVC(), tabs);
+}
+
+void tst_QVDocumentWC::tabCommands()
+{
+    auto wc = makeShownWC();
+    QVERIFY(wc);
+    wc->mainVC()->setToolImage(toolImage());
+    wc->mainVC()->activateTargetByID(102);
+    wc->mainVC()->activateTargetByID(104);
+    wc->generateIcon_MM();
+    QVSplitterVC *tabs = wc->splitterVC();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->tabIdentifiers(), (QStringList{QVTargets::kiOS, QVTargets::kWeb}));
+    QCOMPARE(tabs->generalImagePrototype().size(), QSizeF(64, 64));
+
+    // iOS active: its device types are enabled, the panel's type is marked.
+    for (int type = 0; type < 3; ++type) {
+        QVERIFY(enabled(*wc, QVMenuCommand::ChangeiOSType, type));
+        QCOMPARE(checked(*wc, QVMenuCommand::ChangeiOSType, type), type == 0);
+    }
+    QVERIFY(!enabled(*wc, QVMenuCommand::PreviewInDock));
+    wc->mainMenu()->action(QVMenuCommand::ChangeiOSType, 2)->trigger();
+    QCOMPARE(tabs->activeDeviceType(), 2);
+    QVERIFY(checked(*wc, QVMenuCommand::ChangeiOSType, 2));
+    QVERIFY(!checked(*wc, QVMenuCommand::ChangeiOSType, 0));
+    // Choosing the marked item again keeps it marked.
+    wc->mainMenu()->action(QVMenuCommand::ChangeiOSType, 2)->trigger();
+    QVERIFY(checked(*wc, QVMenuCommand::ChangeiOSType, 2));
+
+    // Switching to the Web tab disables and unmarks the iOS items.
+    wc->mainMenu()->action(QVMenuCommand::ChangeTab, 3)->trigger();
+    QCOMPARE(tabs->currentActiveTab(), 1);
+    QVERIFY(checked(*wc, QVMenuCommand::ChangeTab, 3));
+    QVERIFY(!checked(*wc, QVMenuCommand::ChangeTab, 1));
+    for (int type = 0; type < 3; ++type) {
+        QVERIFY(!enabled(*wc, QVMenuCommand::ChangeiOSType, type));
+        QVERIFY(!checked(*wc, QVMenuCommand::ChangeiOSType, type));
+    }
+    QVERIFY(enabled(*wc, QVMenuCommand::CloseAllInactiveTabs));
+
+    // Close Others leaves the Web tab alone; the iOS tab item goes off and disabled.
+    wc->mainMenu()->action(QVMenuCommand::CloseAllInactiveTabs)->trigger();
+    QCOMPARE(tabs->tabIdentifiers(), QStringList{QVTargets::kWeb});
+    QVERIFY(!enabled(*wc, QVMenuCommand::ChangeTab, 1));
+    QVERIFY(!checked(*wc, QVMenuCommand::ChangeTab, 1));
+    QVERIFY(!enabled(*wc, QVMenuCommand::CloseAllTabs));
+    QVERIFY(!enabled(*wc, QVMenuCommand::CloseAllInactiveTabs));
+}
+
+void tst_QVDocumentWC::closeRules()
+{
+    auto wc = makeShownWC();
+    QVERIFY(wc);
+    QSignalSpy closing(wc->documentWindow(), &QVDocumentWindow::windowWillClose);
+    wc->mainVC()->setToolImage(toolImage());
+    wc->mainVC()->activateTargetByID(101);
+    wc->mainVC()->activateTargetByID(103);
+    wc->generateIcon_MM();
+    QTRY_COMPARE(shownView(*wc), wc->splitterVC());
+
+    // With tabs, Close closes the active tab; the title bar's close button does the same.
+    wc->mainMenu()->action(QVMenuCommand::PerformClose)->trigger();
+    QVERIFY(wc->splitterVC());
+    QCOMPARE(wc->splitterVC()->tabIdentifiers(), QStringList{QVTargets::kWatch});
+    QVERIFY(!enabled(*wc, QVMenuCommand::CloseAllTabs));
+    QVERIFY(!wc->window()->close());
+    QVERIFY(wc->window()->isVisible());
+    QCOMPARE(closing.count(), 0);
+
+    // The last tab gone, the window goes back to the source-image view, after a hop through a
+    // worker queue; the image stays.
+    QVERIFY(wc->splitterVC());
+    QTRY_VERIFY(!wc->splitterVC());
+    QTRY_COMPARE(shownView(*wc), wc->mainVC());
+    QVERIFY(wc->mainVC()->hasToolImage());
+    QVERIFY(enabled(*wc, QVMenuCommand::GenerateIcon));
+
+    // A later Generate makes new tabs with the then current image.
+    QImage bigger(128, 32, platform::kCanvasFormat);
+    bigger.fill(Qt::blue);
+    wc->mainVC()->setToolImage(platform::Image(bigger));
+    wc->generateIcon_MM();
+    QVERIFY(wc->splitterVC());
+    QCOMPARE(wc->splitterVC()->generalImagePrototype().size(), QSizeF(128, 32));
+    wc->closeAllInactiveTabs();
+    wc->documentWindow()->performClose();
+    QTRY_VERIFY(!wc->splitterVC());
+    QCOMPARE(closing.count(), 0);
+
+    // A window without a delegate never closes.
+    QVDocumentWindow orphan;
+    orphan.show();
+    orphan.performClose();
+    QVERIFY(orphan.isVisible());
+    QVERIFY(!orphan.close());
+}
+
+void tst_QVDocumentWC::closingLastWindowEndsApplication()
+{
+    // Last: the application's event loop ends here.
+    auto wc = makeShownWC();
+    QVERIFY(wc);
+    QSignalSpy closing(wc->documentWindow(), &QVDocumentWindow::windowWillClose);
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    bool timedOut = false;
+    QTimer::singleShot(0, wc.get(), [&] { wc->mainMenu()->action(QVMenuCommand::PerformClose)->trigger(); });
+    QTimer::singleShot(5000, qApp, [&] { timedOut = true; QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QCOMPARE(closing.count(), 1);
+    QCOMPARE(quitting.count(), 1);
+    QVERIFY(!wc->window()->isVisible());
+    // The frame was kept as the window went.
+    QVERIFY(!platform::Defaults::standard().stringForKey(kQVDocumentFrameAutosaveName).isEmpty());
+}
+
+QTEST_MAIN(tst_QVDocumentWC)
+#include "tst_QVDocumentWC.moc"
