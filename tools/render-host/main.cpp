@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <optional>
 
 namespace {
@@ -180,7 +181,8 @@ private:
 // PNG and JPEG files, the usual sources, are read with Qt's own readers, which start in a
 // fraction of the time the image engine takes to load; everything else (and anything those
 // readers refuse) goes the application's way, through ImageSource.
-platform::Image loadImage(const QString &path)
+// Safe on any thread; the caller reports a failure.
+platform::ImageLoadResult loadImage(const QString &path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -193,14 +195,11 @@ platform::Image loadImage(const QString &path)
                 bitmap = bitmap.convertToFormat(platform::kCanvasFormat);
                 if (!bitmap.colorSpace().isValid())
                     bitmap.setColorSpace(QColorSpace(QColorSpace::SRgb));
-                return platform::Image(bitmap);
+                return {platform::Image(bitmap), QString()};
             }
         }
     }
-    const platform::ImageLoadResult loaded = platform::ImageSource::loadFile(path);
-    if (!loaded.ok())
-        fail(1, QStringLiteral("cannot open %1: %2").arg(path, loaded.error));
-    return loaded.image;
+    return platform::ImageSource::loadFile(path);
 }
 
 struct Options {
@@ -434,13 +433,18 @@ int main(int argc, char **argv)
     const QString pluginPath = QDir::cleanPath(QCoreApplication::applicationDirPath()
                                                + QStringLiteral("/../../lib/tandrel/PlugIns/") + name
                                                + QStringLiteral(".so"));
+    // The image is decoded while the plug-in loads.
+    auto decoding = std::async(std::launch::async, [path = options.image] { return loadImage(path); });
     QPluginLoader loader(pluginPath);
     QObject *root = loader.instance();
     if (!root)
         fail(1, QStringLiteral("cannot load %1: %2").arg(pluginPath, loader.errorString()));
 
     phase("plug-in loaded");
-    const platform::Image image = loadImage(options.image);
+    const platform::ImageLoadResult loaded = decoding.get();
+    if (!loaded.ok())
+        fail(1, QStringLiteral("cannot open %1: %2").arg(options.image, loaded.error));
+    const platform::Image &image = loaded.image;
     if (!QDir().mkpath(options.out))
         fail(1, QStringLiteral("cannot create %1").arg(options.out));
     phase("image decoded");
