@@ -47,7 +47,7 @@ bool isOpaque(const QImage &image)
     return true;
 }
 
-// Paeth predictor of the PNG specification, without branches.
+// Paeth predictor of the PNG standard, without branches.
 inline int paeth(int a, int b, int c)
 {
     const int pa = std::abs(b - c);
@@ -63,7 +63,7 @@ inline uint magnitude(uchar v)
     return uint(std::abs(int(qint8(v))));
 }
 
-// The five filters of the PNG specification for one byte: x the byte, a the one to its left, b
+// The five filters of the PNG standard for one byte: x the byte, a the one to its left, b
 // the one above, c the one above-left.
 struct Filtered {
     uchar none, sub, up, average, paeth;

@@ -48,11 +48,11 @@ public:
         Op87_CompanionSettings,
         OperationCount
     };
-    struct OperationSpec {
+    struct OperationEntry {
         QVIconSlot slot; // name is the operation's
         Slot prototype;
     };
-    static constexpr std::array<OperationSpec, OperationCount> kOperations{{
+    static constexpr std::array<OperationEntry, OperationCount> kOperations{{
         {{"48_Notification_38", 48, 96, 0x1}, Slot48_Notification_38},
         {{"80_HomeScreen_38", 80, 160, 0x2}, Slot80},
         {{"80_LongLook_38", 80, 160, 0x4}, Slot80},

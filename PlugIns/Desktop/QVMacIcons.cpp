@@ -103,10 +103,10 @@ struct QVMacIcons::State {
 
 QVRenderCore::Rendered QVMacIcons::State::renderSlot(Slot slot, const Image &image) const
 {
-    const QVIconSlot &spec = kSlots[slot];
+    const QVIconSlot &row = kSlots[slot];
     // The 1024 slot's 1x preview is half its size; every other slot's is its size.
-    const int previewSize = slot == Slot1024 ? k1024PreviewSize : spec.size;
-    return core.render(QVRenderCore::boundedImage(image), spec.size, spec.retinaSize, previewSize);
+    const int previewSize = slot == Slot1024 ? k1024PreviewSize : row.size;
+    return core.render(QVRenderCore::boundedImage(image), row.size, row.retinaSize, previewSize);
 }
 
 void QVMacIcons::State::storeSlot(Slot slot, const QVRenderCore::Rendered &images)

@@ -59,18 +59,18 @@ private Q_SLOTS:
         quint32 seen = 0;
         for (int slot = 0; slot < QVMacIconsInterface::SlotCount; ++slot) {
             const auto &call = delegate.calls[slot];
-            const QVIconSlot &spec = QVMacIconsInterface::kSlots[size_t(slot)];
+            const QVIconSlot &row = QVMacIconsInterface::kSlots[size_t(slot)];
             QCOMPARE(call.method, kSlotMethods[slot]);
             QVERIFY(call.onMainThread);
             // The bit is set after the callback, and every earlier slot's before it.
             QCOMPARE(call.statusBefore, seen);
-            seen |= spec.statusBit;
-            const int preview = slot == Slot::Slot1024 ? QVMacIconsInterface::k1024PreviewSize : spec.size;
-            const int expected = hires ? spec.retinaSize : preview;
+            seen |= row.statusBit;
+            const int preview = slot == Slot::Slot1024 ? QVMacIconsInterface::k1024PreviewSize : row.size;
+            const int expected = hires ? row.retinaSize : preview;
             QCOMPARE(call.image.size(), QSize(expected, expected));
             // The export image is the slot's size whatever the display.
             QCOMPARE(fixture::bitmap(renderer->prototype(Slot(slot))->toolImageSize()).size(),
-                     QSize(spec.size, spec.size));
+                     QSize(row.size, row.size));
         }
         // The source is kept in its normalised form.
         QCOMPARE(renderer->mainImage().representations().first().bitmap.colorSpace(),
