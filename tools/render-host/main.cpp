@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QColorSpace>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPluginLoader>
@@ -32,6 +33,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <png.h>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -178,26 +180,49 @@ private:
     Progress &m;
 };
 
-// PNG and JPEG files, the usual sources, are read with Qt's own readers, which start in a
-// fraction of the time the image engine takes to load; everything else (and anything those
-// readers refuse) goes the application's way, through ImageSource.
-// Safe on any thread; the caller reports a failure.
+// An sRGB PNG straight through libpng's simplified reader, the quickest way from a file to
+// pixels; null for anything else (other colour spaces, bad files), which goes the slower ways.
+QImage readSRGBPng(const QString &path)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, QFile::encodeName(path).constData()))
+        return {};
+    QImage bitmap;
+    const bool fits = png.width > 0 && png.height > 0 && png.width <= platform::kMaxImageSide
+                      && png.height <= platform::kMaxImageSide;
+    if (fits && !(png.flags & PNG_IMAGE_FLAG_COLORSPACE_NOT_sRGB)) {
+        png.format = PNG_FORMAT_BGRA; // QImage::Format_ARGB32's bytes on this little-endian machine
+        bitmap = QImage(int(png.width), int(png.height), QImage::Format_ARGB32);
+        if (!bitmap.isNull()
+            && !png_image_finish_read(&png, nullptr, bitmap.bits(), png_int_32(bitmap.bytesPerLine()), nullptr))
+            bitmap = QImage();
+    }
+    png_image_free(&png);
+    return bitmap;
+}
+
+// PNG and JPEG files, the usual sources, are read with libpng or Qt's own readers, which start in
+// a fraction of the time the image engine takes to load; everything else (and anything those
+// readers refuse) goes the application's way, through ImageSource. Safe on any thread; the
+// caller reports a failure.
 platform::ImageLoadResult loadImage(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QByteArray format = reader.format();
-    if (format == "png" || format == "jpeg") {
+    QImage bitmap = readSRGBPng(path);
+    if (bitmap.isNull()) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QByteArray format = reader.format();
         const QSize size = reader.size();
-        if (size.isValid() && size.width() <= platform::kMaxImageSide && size.height() <= platform::kMaxImageSide) {
-            QImage bitmap = reader.read();
-            if (!bitmap.isNull()) {
-                bitmap = bitmap.convertToFormat(platform::kCanvasFormat);
-                if (!bitmap.colorSpace().isValid())
-                    bitmap.setColorSpace(QColorSpace(QColorSpace::SRgb));
-                return {platform::Image(bitmap), QString()};
-            }
-        }
+        if ((format == "png" || format == "jpeg") && size.isValid() && size.width() <= platform::kMaxImageSide
+            && size.height() <= platform::kMaxImageSide)
+            bitmap = reader.read();
+    }
+    if (!bitmap.isNull()) {
+        bitmap = bitmap.convertToFormat(platform::kCanvasFormat);
+        if (!bitmap.colorSpace().isValid())
+            bitmap.setColorSpace(QColorSpace(QColorSpace::SRgb));
+        return {platform::Image(bitmap), QString()};
     }
     return platform::ImageSource::loadFile(path);
 }
