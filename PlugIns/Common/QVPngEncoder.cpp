@@ -138,11 +138,25 @@ struct Block {
     bool ok = false;
 };
 
+// One deflate state per pool thread, reset between blocks: setting one up allocates a few
+// hundred KiB, which fifteen threads doing it for every block turn into page-fault traffic.
+struct Deflater {
+    z_stream z{};
+    bool ready = false;
+    Deflater() { ready = deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~Deflater()
+    {
+        if (ready)
+            deflateEnd(&z);
+    }
+};
+
 void deflateBlock(const QByteArray &filtered, Block &block)
 {
-    z_stream z{};
-    if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    thread_local Deflater deflater;
+    if (!deflater.ready || deflateReset(&deflater.z) != Z_OK)
         return;
+    z_stream &z = deflater.z;
     const auto *data = reinterpret_cast<const Bytef *>(filtered.constData());
     const uInt length = uInt(block.end - block.begin);
     block.deflated.resize(qsizetype(deflateBound(&z, length)) + 16);
@@ -153,7 +167,6 @@ void deflateBlock(const QByteArray &filtered, Block &block)
     const int status = deflate(&z, block.last ? Z_FINISH : Z_SYNC_FLUSH);
     block.ok = block.last ? status == Z_STREAM_END : (status == Z_OK && z.avail_in == 0);
     block.deflated.resize(qsizetype(z.total_out));
-    deflateEnd(&z);
     block.adler = adler32(1, data + block.begin, length);
 }
 
