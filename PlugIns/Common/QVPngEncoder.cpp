@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <vector>
 
@@ -32,19 +33,27 @@ void chunk(QByteArray &out, const char type[4], const QByteArray &data)
     put32(out, quint32(crc));
 }
 
-bool isOpaque(const QImage &image)
+// One row of a premultiplied ARGB32 image as the file stores it: straight RGBA, or RGB when the
+// image is opaque (bpp 3).
+void storedRow(const QImage &image, int y, int bpp, uchar *out)
 {
-    if (!image.hasAlphaChannel())
-        return true;
-    const QImage rgba = image.format() == QImage::Format_ARGB32_Premultiplied ? image
-                                                                                : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < rgba.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(rgba.constScanLine(y));
-        for (int x = 0; x < rgba.width(); ++x)
-            if (qAlpha(row[x]) != 255)
-                return false;
+    const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    const int w = image.width();
+    if (bpp == 3) {
+        for (int x = 0; x < w; ++x, out += 3) {
+            out[0] = uchar(qRed(row[x]));
+            out[1] = uchar(qGreen(row[x]));
+            out[2] = uchar(qBlue(row[x]));
+        }
+        return;
     }
-    return true;
+    for (int x = 0; x < w; ++x, out += 4) {
+        const QRgb straight = qUnpremultiply(row[x]);
+        out[0] = uchar(qRed(straight));
+        out[1] = uchar(qGreen(straight));
+        out[2] = uchar(qBlue(straight));
+        out[3] = uchar(qAlpha(row[x]));
+    }
 }
 
 // Paeth predictor of the PNG standard, without branches.
@@ -176,34 +185,61 @@ QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter)
 {
     if (image.isNull())
         return {};
-    const bool opaque = isOpaque(image);
-    const QImage pixels = image.convertToFormat(opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+    // Premultiplied ARGB32, the canvas format, is what every export image is already in.
+    const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied
+                              ? image
+                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (pixels.isNull())
         return {};
     const int w = pixels.width();
     const int h = pixels.height();
-    const int bpp = opaque ? 3 : 4;
-    const qsizetype rowBytes = qsizetype(w) * bpp;
-    if (rowBytes + 1 > std::numeric_limits<int>::max() / std::max(1, h))
+    const qsizetype maxRowBytes = qsizetype(w) * 4;
+    if (maxRowBytes + 1 > std::numeric_limits<int>::max() / std::max(1, h))
         return {};
 
-    // Filter every row (rows depend only on the unfiltered row above, so this is parallel too).
-    QByteArray filtered(qsizetype(h) * (rowBytes + 1), Qt::Uninitialized);
-    const int rowsPerBlock = int(std::max<qsizetype>(1, kBlockBytes / (rowBytes + 1)));
+    // Row blocks: the unit of every parallel pass below.
+    const int rowsPerBlock = int(std::max<qsizetype>(1, kBlockBytes / (maxRowBytes + 1)));
     std::vector<int> firstRows;
     for (int y = 0; y < h; y += rowsPerBlock)
         firstRows.push_back(y);
-    const std::vector<uchar> zeros(size_t(rowBytes), 0);
+
+    // Opaque images are stored without alpha.
+    std::atomic<bool> translucent{false};
+    if (pixels.hasAlphaChannel()) {
+        QtConcurrent::blockingMap(firstRows, [&](int first) {
+            const int last = std::min(h, first + rowsPerBlock);
+            for (int y = first; y < last && !translucent.load(std::memory_order_relaxed); ++y) {
+                const QRgb *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+                for (int x = 0; x < w; ++x) {
+                    if (qAlpha(row[x]) != 255) {
+                        translucent = true;
+                        break;
+                    }
+                }
+            }
+        });
+    }
+    const bool opaque = !translucent;
+    const int bpp = opaque ? 3 : 4;
+    const qsizetype rowBytes = qsizetype(w) * bpp;
+
+    // Each block converts its rows (and the one above its first) to the stored form and filters
+    // them; a row's filter needs only the stored row above it.
+    QByteArray filtered(qsizetype(h) * (rowBytes + 1), Qt::Uninitialized);
     QtConcurrent::blockingMap(firstRows, [&](int first) {
         const int last = std::min(h, first + rowsPerBlock);
+        std::vector<uchar> above(size_t(rowBytes), 0);
+        std::vector<uchar> current(static_cast<size_t>(rowBytes));
+        if (first > 0)
+            storedRow(pixels, first - 1, bpp, above.data());
         for (int y = first; y < last; ++y) {
-            const uchar *row = pixels.constScanLine(y);
-            const uchar *above = y > 0 ? pixels.constScanLine(y - 1) : zeros.data();
+            storedRow(pixels, y, bpp, current.data());
             uchar *out = reinterpret_cast<uchar *>(filtered.data()) + qsizetype(y) * (rowBytes + 1);
             if (bpp == 4)
-                filterRow<4>(row, above, int(rowBytes), out);
+                filterRow<4>(current.data(), above.data(), int(rowBytes), out);
             else
-                filterRow<3>(row, above, int(rowBytes), out);
+                filterRow<3>(current.data(), above.data(), int(rowBytes), out);
+            std::swap(above, current);
         }
     });
 
