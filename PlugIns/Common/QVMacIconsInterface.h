@@ -19,6 +19,7 @@
 #include "QVIconPrototype.h"
 #include "QVIconSlot.h"
 #include "QVMacIconsDelegate.h"
+#include "QVMacMaskCodes.h"
 #include "QVRendererInterface.h"
 
 #include <QSizeF>
@@ -84,7 +85,7 @@ public:
     void prepareMacIcon_16(const platform::Image &image) { prepareMacIcon(Slot16, image); }
 
     // The mask code: 0 none, 1 to 1000 a corner mask (folder named by the code), above 1000 the
-    // shape mask numbered code - 1000. Code 0 re-delivers at once and calls
+    // shape mask numbered code - 1000 (the codes with masks: QVMacMaskCodes.h). Code 0 re-delivers at once and calls
     // maskGenerateDidComplete before returning; any other code masks every slot on the queue,
     // then re-delivers and completes on the main thread.
     virtual void prepareIconWithRadius(int code) = 0;

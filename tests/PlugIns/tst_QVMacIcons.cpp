@@ -39,6 +39,28 @@ class tst_QVMacIcons : public QObject {
 private Q_SLOTS:
     void initTestCase() { QVERIFY(fixture::desktopFactory()); }
 
+    // Every code the panel may offer has its masks: grey, at their own size, black (keep) in the
+    // middle and white (cut) in the corner.
+    void shippedMasks()
+    {
+        for (const int code : kQVCornerMaskCodes) {
+            for (const int side : {16, 32, 64, 128, 256, 512, 1024}) {
+                const QImage mask = resourceMask(QStringLiteral("%1/Mask%2.png").arg(code).arg(side));
+                QVERIFY2(!mask.isNull(), qPrintable(QStringLiteral("%1/%2").arg(code).arg(side)));
+                QCOMPARE(mask.size(), QSize(side, side));
+                QVERIFY(mask.isGrayscale());
+                QCOMPARE(qGray(mask.pixel(side / 2, side / 2)), 0);
+                QCOMPARE(qGray(mask.pixel(0, 0)), 255);
+            }
+        }
+        for (const int code : kQVShapeMaskCodes) {
+            const QImage mask = resourceMask(QStringLiteral("Mask/Mask%1.png").arg(code - 1000));
+            QVERIFY(!mask.isNull());
+            QCOMPARE(qGray(mask.pixel(512, 512)), 0);
+            QCOMPARE(qGray(mask.pixel(0, 0)), 255);
+        }
+    }
+
     void startDeliversEverySlot_data()
     {
         QTest::addColumn<double>("scale");

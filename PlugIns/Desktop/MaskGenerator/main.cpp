@@ -8,6 +8,8 @@
 // side. Shape masks: one 1024-pixel image per shape in the folder "Mask", which the mask function
 // stretches over any size. Masks are grey without alpha: black keeps the icon, white cuts it.
 
+#include "QVMacMaskCodes.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,12 +23,15 @@
 
 namespace {
 
-constexpr int kCornerCodes[] = {5, 10, 12, 16, 20, 22, 25};
+// Every pixel size the renderer masks at: its export images and previews.
 constexpr int kMaskSizes[] = {16, 32, 64, 128, 256, 512, 1024};
 constexpr int kShapeSize = 1024;
 
-enum Shape { Circle = 1, Superellipse = 2, InsetRoundedSquare = 3 };
-constexpr Shape kShapes[] = {Circle, Superellipse, InsetRoundedSquare};
+enum Shape {
+    Circle = kQVShapeMaskCircle - 1000,
+    Superellipse = kQVShapeMaskSuperellipse - 1000,
+    InsetRoundedSquare = kQVShapeMaskAppIconGrid - 1000,
+};
 
 // A white canvas with `path` filled black, anti-aliased, as an 8-bit grey image.
 QImage maskFor(int side, const QPainterPath &path)
@@ -112,7 +117,7 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QStringList files;
 
-    for (const int code : kCornerCodes) {
+    for (const int code : kQVCornerMaskCodes) {
         for (const int side : kMaskSizes) {
             const QString name = QStringLiteral("%1/Mask%2.png").arg(code).arg(side);
             const QImage mask = maskFor(side, roundedSquare(QRectF(0, 0, side, side), side * code / 100.0));
@@ -121,7 +126,8 @@ int main(int argc, char **argv)
             files << name;
         }
     }
-    for (const Shape shape : kShapes) {
+    for (const int code : kQVShapeMaskCodes) {
+        const Shape shape = Shape(code - 1000);
         const QString name = QStringLiteral("Mask/Mask%1.png").arg(int(shape));
         if (!save(maskFor(kShapeSize, shapePath(shape)), out.filePath(name)))
             return 1;
