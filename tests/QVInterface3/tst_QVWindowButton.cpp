@@ -146,6 +146,7 @@ private Q_SLOTS:
     void fullScreenHidesAndResets();
     void disabledWhileModalPanelIsOpen();
     void windowActions();
+    void bundledImages();
 };
 
 void tst_QVWindowButton::init()
@@ -489,6 +490,34 @@ void tst_QVWindowButton::windowActions()
     bar.window->showNormal();
     QTest::mouseClick(bar.buttons.at(0), Qt::LeftButton);
     QVERIFY(!bar.window->isVisible());
+}
+
+void tst_QVWindowButton::bundledImages()
+{
+    // The images the auxiliary windows ask the main bundle for, at 1x and 2x.
+    QStringList names;
+    for (const char *kind : {"Close", "Min", "Zoom"}) {
+        for (const char *look : {"ForDark", "ForLight"}) {
+            QList<QImage> states;
+            for (const char *state : {"Default", "Hover", "Pressed"}) {
+                names << QLatin1String(kind) + QLatin1String(state) + QStringLiteral("Single") +
+                             QLatin1String(look);
+                states << QImage(QStringLiteral(":/Tandrel/") + names.last() + QStringLiteral("@2x.png"));
+            }
+            QVERIFY(states[0] != states[1] && states[1] != states[2] && states[0] != states[2]);
+        }
+    }
+    names << QStringLiteral("InactiveDefaultSingleForLight") << QStringLiteral("DisabledDefaultSingleForLight");
+    for (const QString &name : std::as_const(names)) {
+        const QImage normal(QStringLiteral(":/Tandrel/") + name + QStringLiteral(".png"));
+        const QImage dense(QStringLiteral(":/Tandrel/") + name + QStringLiteral("@2x.png"));
+        QVERIFY2(!normal.isNull() && !dense.isNull(), qPrintable(name));
+        QCOMPARE(normal.size(), QSize(12, 12));
+        QCOMPARE(dense.size(), QSize(24, 24));
+        QVERIFY(dense.hasAlphaChannel());
+        QCOMPARE(dense.pixelColor(0, 0).alpha(), 0);     // round: the corners are clear
+        QVERIFY(dense.pixelColor(12, 12).alpha() > 0);
+    }
 }
 
 QTEST_MAIN(tst_QVWindowButton)
