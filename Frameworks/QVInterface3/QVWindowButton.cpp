@@ -254,6 +254,13 @@ void QVWindowButton::applicationModalPanelDidOpen()
     // Remember what the caller chose, not what an ancestor imposes.
     if (m_modalDepth++ == 0)
         m_enabledBeforeModal = !testAttribute(Qt::WA_ForceDisabled);
+    // The panel blocks this window's pointer events. Qt sends a leave when it opens, but a
+    // platform that does not would leave the capture held for the whole run: give it back
+    // here; an enter after the panel counts afresh.
+    if (m_captured) {
+        m_captured = false;
+        m_group->didReleaseMousePointer();
+    }
     setEnabled(false);
 }
 

@@ -5,6 +5,7 @@
 #include "QVAlertPanel.h"
 #include "QVButton.h"
 #include "QVWindowButton.h"
+#include "QVWindowButtonGroup.h"
 
 #include "NotificationCenter.h"
 
@@ -205,8 +206,13 @@ void tst_QVAlert::panelClosedThenHandler()
                            });
     }
 
+    // The pointer over a window button when the alert opens leaves no rollover behind.
+    QTest::mouseMove(close, close->rect().center());
+    QTRY_COMPARE(close->group()->numberOfCaptures(), 1);
+
     whenUp([&](QDialog *alert) {
         events << QStringLiteral("up");
+        QCOMPARE(close->group()->numberOfCaptures(), 0);
         QVERIFY(!close->isEnabled());
         QVERIFY(!zoom->isEnabled());
         click(button(alert, 1));
