@@ -5,6 +5,8 @@
 #include "NotificationCenter.h"
 
 #include <QEnterEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QPainter>
 #include <QWindowStateChangeEvent>
 
@@ -68,6 +70,8 @@ QVWindowButton::~QVWindowButton()
     }
     if (m_window)
         m_window->removeEventFilter(this);
+    if (m_windowHandle)
+        m_windowHandle->removeEventFilter(this);
 }
 
 QVWindowButtonGroup *QVWindowButton::group() const
@@ -161,7 +165,25 @@ void QVWindowButton::enterEvent(QEnterEvent *event)
 void QVWindowButton::leaveEvent(QEvent *event)
 {
     QAbstractButton::leaveEvent(event);
-    releasePointer();
+    // The window's pointer events reach trackPointer() before the widgets' enter and leave:
+    // a pointer still within the margin around the button keeps its capture.
+    if (!m_pointerInHoverArea)
+        releasePointer();
+}
+
+QRect QVWindowButton::hoverArea() const
+{
+    return rect().adjusted(-kHoverMargin, -kHoverMargin, kHoverMargin, kHoverMargin);
+}
+
+void QVWindowButton::trackPointer(bool inside)
+{
+    inside = inside && isVisible();
+    m_pointerInHoverArea = inside;
+    if (inside && !m_captured)
+        capturePointer();
+    else if (!inside && m_captured)
+        releasePointer();
 }
 
 void QVWindowButton::hideEvent(QHideEvent *event)
@@ -169,6 +191,7 @@ void QVWindowButton::hideEvent(QHideEvent *event)
     QAbstractButton::hideEvent(event);
     // Hiding (also through the window closing, hiding or minimising) sends no leave event
     // when the pointer is over the button; without this the group would stay in rollover.
+    m_pointerInHoverArea = false;
     if (m_captured)
         releasePointer();
 }
@@ -177,6 +200,7 @@ void QVWindowButton::showEvent(QShowEvent *event)
 {
     QAbstractButton::showEvent(event);
     watchWindow();
+    watchWindowHandle();
     updateImage();
 }
 
@@ -223,10 +247,44 @@ void QVWindowButton::watchWindow()
     m_window = top;
     if (m_window)
         m_window->installEventFilter(this);
+    watchWindowHandle();
+}
+
+void QVWindowButton::watchWindowHandle()
+{
+    QWindow *handle = m_window ? m_window->windowHandle() : nullptr;
+    if (m_windowHandle == handle)
+        return;
+    if (m_windowHandle)
+        m_windowHandle->removeEventFilter(this);
+    m_windowHandle = handle;
+    if (m_windowHandle)
+        m_windowHandle->installEventFilter(this);
 }
 
 bool QVWindowButton::eventFilter(QObject *watched, QEvent *event)
 {
+    // Every pointer move over the window, also over other widgets, decides whether the pointer
+    // is in the button's hover area: the button grown by a margin, so that the rollover stays
+    // on while the pointer crosses the gap between two buttons of a title bar.
+    if (watched == m_windowHandle && m_window) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint inWindow = mouse->position().toPoint();
+            trackPointer(hoverArea().contains(mapFrom(m_window, inWindow)));
+            break;
+        }
+        case QEvent::Leave:
+            trackPointer(false);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
     if (watched == m_window && event->type() == QEvent::WindowStateChange) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
         const Qt::WindowStates before = change->oldState();

@@ -15,8 +15,9 @@
 // image slot shows nothing in its state. Images are drawn at their logical size
 // (QPixmap::deviceIndependentSize), centred in the button, so 2x images keep their size.
 //
-// Rollover: entering the button counts one capture on its QVWindowButtonGroup, leaving
-// releases it. A button releases its capture also when it is hidden (its window closed,
+// Rollover: the pointer entering the button's hover area (the button grown by 4 pixels on
+// every side, tracked whether or not the window is active) counts one capture on its
+// QVWindowButtonGroup, leaving it releases the capture. A button releases its capture also when it is hidden (its window closed,
 // hidden or minimised under the pointer) or destroyed, so the count never sticks. The group's
 // count is reset when the window enters or leaves full screen or is minimised; full screen
 // hides the buttons, leaving it shows them again.
@@ -40,6 +41,7 @@
 #include <QString>
 
 class QVWindowButtonGroup;
+class QWindow;
 
 class QVINTERFACE3_EXPORT QVWindowButton : public QAbstractButton {
     Q_OBJECT
@@ -122,6 +124,9 @@ private:
     void capturePointer();
     void releasePointer();
     void watchWindow();
+    void watchWindowHandle();
+    QRect hoverArea() const;
+    void trackPointer(bool inside);
     void applicationModalPanelDidOpen();
     void applicationModalPanelDidClose();
     void performWindowAction();
@@ -135,7 +140,10 @@ private:
     QPixmap m_rolloverImage;
     QPixmap m_pressedImage;
     QPixmap m_image;
+    static constexpr int kHoverMargin = 4;
     QPointer<QWidget> m_window;           // the top-level whose state changes we watch
+    QPointer<QWindow> m_windowHandle;     // its native window, whose pointer moves we watch
+    bool m_pointerInHoverArea = false;    // as of the window's last pointer event
     bool m_captured = false;              // this button holds one of the group's captures
     bool m_hiddenForFullScreen = false;
     int m_modalDepth = 0;                 // modal panels open, as seen by this button

@@ -365,18 +365,42 @@ void tst_QVWindowButton::rolloverStaysInItsGroup()
 
 void tst_QVWindowButton::realPointerRollover()
 {
-    // Through the window system's pointer events rather than hand-made ones.
+    // Through the window system's pointer events rather than hand-made ones. The buttons sit
+    // at x 8, 28 and 48 (12 wide, 8 apart), y 8; each hover area reaches 4 pixels further.
     TitleBar bar(uniqueGroup());
     QVERIFY(bar.showActive());
-    QTest::mouseMove(bar.window.get(), QPoint(100, 30));
-    QTest::mouseMove(bar.buttons.at(0), bar.buttons.at(0)->rect().center());
+    QVWindowButtonGroup *group = bar.buttons.first()->group();
+    QWidget *window = bar.window.get();
+    QTest::mouseMove(window, QPoint(100, 30));
+    QCOMPARE(group->numberOfCaptures(), 0);
+    QTest::mouseMove(window, QPoint(14, 14));
     QTRY_COMPARE(bar.shownAll(), (QStringList{"rollover", "rollover", "rollover"}));
-    QTest::mouseMove(bar.buttons.at(1), bar.buttons.at(1)->rect().center());
-    QTRY_COMPARE(bar.buttons.first()->group()->numberOfCaptures(), 1);
+
+    // Across the gap to the neighbour: the count never drops to 0 on the way.
+    QList<qint64> counts;
+    QObject context;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        QVWindowButtonGroupDidUpdateRolloverStateNotification, group, &context,
+        [&](const platform::Notification &) { counts << group->numberOfCaptures(); });
+    for (int x = 15; x <= 34; ++x)
+        QTest::mouseMove(window, QPoint(x, 14));
+    QCOMPARE(group->numberOfCaptures(), 1);
+    QVERIFY(!counts.contains(0));
     QCOMPARE(bar.shownAll(), (QStringList{"rollover", "rollover", "rollover"}));
-    QTest::mouseMove(bar.window.get(), QPoint(100, 30));
-    QTRY_COMPARE(bar.shownAll(), (QStringList{"active", "active", "active"}));
-    QCOMPARE(bar.buttons.first()->group()->numberOfCaptures(), 0);
+
+    // In the margin below a button (3 pixels out) the rollover stays, 6 pixels out it ends.
+    QTest::mouseMove(window, QPoint(34, 22));
+    QCOMPARE(group->numberOfCaptures(), 1);
+    QTest::mouseMove(window, QPoint(34, 26));
+    QCOMPARE(group->numberOfCaptures(), 0);
+    QCOMPARE(bar.shownAll(), (QStringList{"active", "active", "active"}));
+
+    // Into the margin only, never over the button itself: the rollover shows.
+    QTest::mouseMove(window, QPoint(5, 5));
+    QCOMPARE(group->numberOfCaptures(), 1);
+    QCOMPARE(bar.shownAll(), (QStringList{"rollover", "rollover", "rollover"}));
+    QTest::mouseMove(window, QPoint(100, 30));
+    QCOMPARE(group->numberOfCaptures(), 0);
 }
 
 void tst_QVWindowButton::countNeverSticks_data()
