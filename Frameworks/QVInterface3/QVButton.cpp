@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QShortcut>
 
 #include <cmath>
@@ -424,9 +425,12 @@ void QVButton::clearInteraction()
 void QVButton::resizeEvent(QResizeEvent *event)
 {
     // The hover area follows the new size: what was under the pointer is worked out afresh.
-    m_hover = false;
-    m_pressed = false;
-    update();
+    // The first size a widget gets (delivered late for one that was never shown) is no change.
+    if (event->oldSize().isValid() && event->oldSize() != event->size()) {
+        m_hover = false;
+        m_pressed = false;
+        update();
+    }
     QVButtonStateColor::resizeEvent(event);
 }
 
