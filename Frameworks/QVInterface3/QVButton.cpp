@@ -351,6 +351,13 @@ QRectF QVButton::templateRectFor(const QString &imagePosition, const QSizeF &bou
     return QRectF(x, y, iw, ih);
 }
 
+QSize QVButton::sizeHint() const
+{
+    const QSizeF title = titleSize();
+    const double margin = buttonStyle() == kCheck ? 29 : 20;
+    return QSize(int(std::ceil(title.width() + margin)), std::max(22, fontSize() + 10));
+}
+
 // ---- automatic width ----
 
 double QVButton::automaticWidth() const

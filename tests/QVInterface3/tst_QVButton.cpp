@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -58,6 +59,18 @@ void sendLeave(QWidget *widget)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(widget, &leave);
 }
+
+// The application's button-title table with one entry.
+class ButtonTitles : public QTranslator {
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QVButtonString") == 0 && qstrcmp(source, "Apply") == 0)
+            return QStringLiteral("Anwenden");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
 
 } // namespace
 
@@ -202,6 +215,17 @@ void tst_QVButton::keywordsAndDefaults()
 
     button.setTitle(QStringLiteral("Apply"));
     QCOMPARE(button.title(), QStringLiteral("Apply"));
+    {
+        // Looked up at every read, so a table installed later is used at once.
+        ButtonTitles titles;
+        QCoreApplication::installTranslator(&titles);
+        QCOMPARE(button.title(), QStringLiteral("Anwenden"));
+        button.setTitle(QStringLiteral("Not in the table"));
+        QCOMPARE(button.title(), QStringLiteral("Not in the table"));
+        QCoreApplication::removeTranslator(&titles);
+    }
+    button.setTitle(QString());
+    QCOMPARE(button.title(), QStringLiteral("Button"));
     QSignalSpy spy(&button, &QVButton::triggered);
     button.setState(1);
     QCOMPARE(spy.count(), 0);
