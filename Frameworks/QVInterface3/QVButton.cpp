@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QShortcut>
 
 #include <cmath>
@@ -350,6 +351,13 @@ QRectF QVButton::templateRectFor(const QString &imagePosition, const QSizeF &bou
     return QRectF(x, y, iw, ih);
 }
 
+QSize QVButton::sizeHint() const
+{
+    const QSizeF title = titleSize();
+    const double margin = buttonStyle() == kCheck ? 29 : 20;
+    return QSize(int(std::ceil(title.width() + margin)), std::max(22, fontSize() + 10));
+}
+
 // ---- automatic width ----
 
 double QVButton::automaticWidth() const
@@ -424,9 +432,12 @@ void QVButton::clearInteraction()
 void QVButton::resizeEvent(QResizeEvent *event)
 {
     // The hover area follows the new size: what was under the pointer is worked out afresh.
-    m_hover = false;
-    m_pressed = false;
-    update();
+    // The first size a widget gets (delivered late for one that was never shown) is no change.
+    if (event->oldSize().isValid() && event->oldSize() != event->size()) {
+        m_hover = false;
+        m_pressed = false;
+        update();
+    }
     QVButtonStateColor::resizeEvent(event);
 }
 

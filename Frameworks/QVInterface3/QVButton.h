@@ -174,6 +174,10 @@ public:
     static QRectF templateRectFor(const QString &imagePosition, const QSizeF &bounds,
                                   const QSizeF &imageSize);
 
+    // For layouts: room for the title (and the check box), one line high with some margin.
+    // Forms usually give the size themselves; the automatic width overrides the width.
+    QSize sizeHint() const override;
+
     // Runs the once-per-button set-up now (normally done at first polish).
     void awakeFromNib();
 

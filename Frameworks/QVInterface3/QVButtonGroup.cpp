@@ -20,7 +20,9 @@ void QVButtonGroup::setSegmentText(bool segmentText)
     if (segmentText == m_segmentText)
         return;
     m_segmentText = segmentText;
-    wireChildren();
+    // Before its first polish a form is still adding the children; the polish wires them all.
+    if (m_wired)
+        wireChildren();
     update();
 }
 

@@ -40,13 +40,14 @@ public:
     ~QVButtonGroup() override;
 
     bool segmentText() const { return m_segmentText; }
-    // Stores it; a changed value wires the children again.
+    // Stores it; a changed value wires the children again (once they were first wired).
     void setSegmentText(bool segmentText);
     QString segmentMode() const; // lower-cased; "one" when unset
     void setSegmentMode(const QString &mode) { m_segmentMode = mode; }
 
     // The child buttons, in order.
     QList<QVButton *> buttons() const;
+    // Wires the children now (the first polish does it; call it after adding children later).
     void wireChildren();
 
     // Applies the mode's state rule with `tag` as the selected tag; emits nothing.
