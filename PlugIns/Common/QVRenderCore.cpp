@@ -32,6 +32,10 @@ QVRenderCore::QVRenderCore(Options options, int prototypeCount)
 
 void QVRenderCore::start()
 {
+    {
+        QMutexLocker locker(&m_sharedLock);
+        m_shared.clear();
+    }
     m_status = 0;
     m_queue = platform::SerialQueue::create(m_options.queueLabel);
     QMutexLocker locker(&m_prototypesLock);
@@ -78,6 +82,27 @@ double QVRenderCore::screenScale() const
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
+QImage QVRenderCore::sharedRescale(const QImage &source, int side) const
+{
+    std::promise<QImage> mine;
+    {
+        QMutexLocker locker(&m_sharedLock);
+        for (const SharedRescale &entry : m_shared) {
+            if (entry.side == side && entry.source.cacheKey() == source.cacheKey()) {
+                const std::shared_future<QImage> result = entry.result;
+                locker.unlock();
+                return result.get(); // being made, or made, by another slot
+            }
+        }
+        if (m_shared.size() >= kMaxSharedRescales)
+            m_shared.erase(m_shared.begin());
+        m_shared.push_back({source, side, mine.get_future().share()});
+    }
+    const QImage result = CGImageRescaleImageFromCGImage(source, side, side);
+    mine.set_value(result);
+    return result;
+}
+
 QVRenderCore::Rendered QVRenderCore::render(const Image &image, int size, int retinaSize,
                                             int previewSize) const
 {
@@ -89,13 +114,18 @@ QVRenderCore::Rendered QVRenderCore::render(const Image &image, int size, int re
     const int h = source.height();
 
     // Each target is a pure function of (picture, size); a target size met twice is scaled once.
-    const auto scaleAll = [&](const QImage &picture) {
+    // The source itself is shared by every slot of a run, so its rescales are shared too; a
+    // canvas is this slot's own.
+    const auto scaleAll = [&](const QImage &picture, bool shared) {
+        const auto scale = [&](int side) {
+            return shared ? sharedRescale(picture, side) : CGImageRescaleImageFromCGImage(picture, side, side);
+        };
         Rendered out;
-        const QImage tool = CGImageRescaleImageFromCGImage(picture, size, size);
-        const QImage hires = retinaSize == size ? tool : CGImageRescaleImageFromCGImage(picture, retinaSize, retinaSize);
+        const QImage tool = scale(size);
+        const QImage hires = retinaSize == size ? tool : scale(retinaSize);
         const QImage preview = previewSize == size         ? tool
                                : previewSize == retinaSize ? hires
-                                                           : CGImageRescaleImageFromCGImage(picture, previewSize, previewSize);
+                                                           : scale(previewSize);
         out.tool = wrapped(tool);
         out.hiresInterface = wrapped(hires);
         out.interface = wrapped(preview);
@@ -103,7 +133,7 @@ QVRenderCore::Rendered QVRenderCore::render(const Image &image, int size, int re
     };
 
     if (w == h && size <= w)
-        return scaleAll(source);
+        return scaleAll(source, true);
 
     // The canvas: the background stretched over a square, the source centred on it unscaled.
     // The background is read anew for every canvas, so a changed resource is picked up.
@@ -112,7 +142,7 @@ QVRenderCore::Rendered QVRenderCore::render(const Image &image, int size, int re
     const QImage composite = CGImageSetImageOnImage(background, source, side, side);
     if (composite.isNull())
         return {};
-    return scaleAll(composite);
+    return scaleAll(composite, false);
 }
 
 void QVRenderCore::createIconTo(QVIconPrototype &prototype, const Image &image, int size,

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,20 @@ public:
     static platform::Image flattenedOntoWhite(const platform::Image &image);
 
 private:
+    // The source scaled to `side`. The slots of one run mostly ask for the same few sizes of the
+    // same source at once (four of the ten need it at 512), so each is scaled once and shared;
+    // a result depends only on the pixels and the size, so sharing changes nothing but the time.
+    QImage sharedRescale(const QImage &source, int side) const;
+
+    struct SharedRescale {
+        QImage source; // held, so its cache key stays its own
+        int side = 0;
+        std::shared_future<QImage> result;
+    };
+    static constexpr size_t kMaxSharedRescales = 12;
+    mutable QMutex m_sharedLock;
+    mutable std::vector<SharedRescale> m_shared;
+
     Options m_options;
     int m_prototypeCount;
     std::shared_ptr<platform::SerialQueue> m_queue;
