@@ -296,6 +296,42 @@ private Q_SLOTS:
         QCOMPARE(painted(row.get()), kRowOff);
     }
 
+    // The same through the window system, as a shown window receives it.
+    void realMouse()
+    {
+        QWidget window;
+        window.resize(60, 40);
+        auto *b = new QVImageButton(&window);
+        b->setGeometry(10, 10, 16, 16);
+        b->setButtonType(QVImageButton::OnOff);
+        b->setImageName(QStringLiteral("RowOn"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy spy(b, &QVImageButton::triggered);
+        QTest::mouseMove(&window, QPoint(18, 18));
+        QTRY_VERIFY(b->isHover());
+        QCOMPARE(painted(b), kRowOffHover);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(b->state(), 1);
+        QCOMPARE(painted(b), kRowOnHover);
+        QTest::mouseMove(&window, QPoint(50, 35));
+        QTRY_VERIFY(!b->isHover());
+        QCOMPARE(painted(b), kRowOn);
+    }
+
+    // A form sets the attributes by these names; the name then gives the images.
+    void formAttributes()
+    {
+        QVImageButton b;
+        QVERIFY(b.setProperty("buttonType", 1));
+        QVERIFY(b.setProperty("imageName", QStringLiteral("RowOff")));
+        QVERIFY(b.setProperty("state", 1));
+        QVERIFY(b.setProperty("groupTag", 4));
+        QCOMPARE(colourOf(b.onActiveImage()), kRowOn);
+        QCOMPARE(b.groupTag(), 4);
+    }
+
     void missingImagesDrawNothing()
     {
         auto b = button(QStringLiteral("NoSuchOff"), QVImageButton::Push);

@@ -175,6 +175,27 @@ private Q_SLOTS:
         QVERIFY2(near(ink, expected), qPrintable(ink.name()));
     }
 
+    // A form sets the attributes by these names.
+    void formAttributes()
+    {
+        QVTextButton b;
+        QVERIFY(b.setProperty("title", QStringLiteral("Generate")));
+        QVERIFY(b.setProperty("buttonType", 1));
+        QVERIFY(b.setProperty("state", 1));
+        QVERIFY(b.setProperty("enabled", false));
+        QVERIFY(b.setProperty("fontName", QStringLiteral("Inter")));
+        QVERIFY(b.setProperty("fontSize", 15));
+        QVERIFY(b.setProperty("fontKern", 0.5));
+        QVERIFY(b.setProperty("fontAlign", QStringLiteral("left")));
+        for (const char *name : {"colorActive", "colorHover", "colorPressed", "colorDisabled",
+                                 "colorActiveOn", "colorHoverOn", "colorPressedOn",
+                                 "colorDisabledOn"})
+            QVERIFY2(b.setProperty(name, rgb(1, 2, 3)), name);
+        QCOMPARE(b.title(), QStringLiteral("Generate"));
+        QCOMPARE(b.currentColor(), rgb(1, 2, 3));
+        QCOMPARE(b.titleFont().pixelSize(), 15);
+    }
+
     void otherTypeDrawsNothing()
     {
         QVTextButton b;
@@ -229,6 +250,28 @@ private Q_SLOTS:
         mouse(&b, QEvent::MouseButtonRelease, QPoint(10, 40));
         QCOMPARE(sent, 1);
         QCOMPARE(b.state(), after);
+    }
+
+    // Through the window system, as a shown window receives it.
+    void realMouse()
+    {
+        QWidget window;
+        window.resize(200, 60);
+        auto *b = new QVTextButton(&window);
+        b->setGeometry(10, 10, 100, 24);
+        b->setButtonType(QVTextButton::OnOff);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy spy(b, &QVTextButton::triggered);
+        QTest::mouseMove(&window, QPoint(40, 20));
+        QTRY_VERIFY(b->isHover());
+        QCOMPARE(b->currentColor(), rgb(170, 170, 170));
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(30, 10));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(b->currentColor(), rgb(64, 147, 229));
+        QTest::mouseMove(&window, QPoint(190, 55));
+        QTRY_VERIFY(!b->isHover());
+        QCOMPARE(b->currentColor(), rgb(84, 167, 249));
     }
 
     void disabledIgnoresHoverAndClicks()
