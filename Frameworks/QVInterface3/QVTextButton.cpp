@@ -1,0 +1,210 @@
+#include "QVTextButton.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+
+} // namespace
+
+QVTextButton::QVTextButton(QWidget *parent) : QWidget(parent) {}
+
+QVTextButton::~QVTextButton() = default;
+
+QString QVTextButton::title() const
+{
+    return m_titleSet ? m_title : QStringLiteral("Button");
+}
+
+void QVTextButton::setTitle(const QString &title)
+{
+    m_title = title;
+    m_titleSet = true;
+    updateGeometry();
+    update();
+}
+
+void QVTextButton::setButtonType(int type)
+{
+    m_buttonType = type;
+    update();
+}
+
+void QVTextButton::setState(int state)
+{
+    m_state = state;
+    update();
+}
+
+QString QVTextButton::fontName() const
+{
+    return m_fontName.isNull() ? QStringLiteral("HelveticaNeue") : m_fontName;
+}
+
+QString QVTextButton::fontAlign() const
+{
+    return m_fontAlign.isNull() ? QStringLiteral("center") : m_fontAlign;
+}
+
+QColor QVTextButton::colorActive() const { return m_colorActive.value_or(rgb(190, 190, 190)); }
+QColor QVTextButton::colorHover() const { return m_colorHover.value_or(rgb(170, 170, 170)); }
+QColor QVTextButton::colorPressed() const { return m_colorPressed.value_or(rgb(220, 220, 220)); }
+QColor QVTextButton::colorDisabled() const { return m_colorDisabled.value_or(rgb(90, 90, 90)); }
+QColor QVTextButton::colorActiveOn() const { return m_colorActiveOn.value_or(rgb(84, 167, 249)); }
+QColor QVTextButton::colorHoverOn() const { return m_colorHoverOn.value_or(rgb(64, 147, 229)); }
+QColor QVTextButton::colorPressedOn() const
+{
+    return m_colorPressedOn.value_or(rgb(114, 197, 255));
+}
+QColor QVTextButton::colorDisabledOn() const
+{
+    return m_colorDisabledOn.value_or(rgb(90, 90, 90));
+}
+
+QColor QVTextButton::currentColor() const
+{
+    if (m_buttonType != Push && m_buttonType != OnOff)
+        return {};
+    const bool on = m_buttonType == OnOff && m_state == 1;
+    if (!isEnabled())
+        return on ? colorDisabledOn() : colorDisabled();
+    if (m_pressed)
+        return on ? colorPressedOn() : colorPressed();
+    if (m_hover)
+        return on ? colorHoverOn() : colorHover();
+    return on ? colorActiveOn() : colorActive();
+}
+
+QFont QVTextButton::titleFont() const
+{
+    QFont font(fontName());
+    font.setPixelSize(std::max(1, fontSize()));
+    if (m_fontKern != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, m_fontKern);
+    return font;
+}
+
+QRectF QVTextButton::titleRect() const
+{
+    // The line height is fixed to the font size, so the line's height is the font size.
+    const double h = fontSize();
+    return QRectF(0, height() / 2.0 - h / 2.0, width(), h);
+}
+
+QString QVTextButton::shownTitle() const
+{
+    const QFontMetricsF metrics(titleFont());
+    return metrics.elidedText(title(), Qt::ElideRight, std::max(0, width()));
+}
+
+Qt::Alignment QVTextButton::alignmentFor(const QString &fontAlign)
+{
+    const QString align = fontAlign.toLower();
+    if (align == QLatin1String("center"))
+        return Qt::AlignHCenter;
+    if (align == QLatin1String("left"))
+        return Qt::AlignLeft;
+    if (align == QLatin1String("right"))
+        return Qt::AlignRight;
+    return Qt::AlignJustify;
+}
+
+QSize QVTextButton::sizeHint() const
+{
+    const QFontMetricsF metrics(titleFont());
+    return QSize(int(std::ceil(metrics.horizontalAdvance(title()))) + 4, fontSize() + 8);
+}
+
+void QVTextButton::paintEvent(QPaintEvent *)
+{
+    const QColor color = currentColor();
+    if (!color.isValid())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(titleFont());
+    p.setPen(color);
+    p.drawText(titleRect(), int(alignmentFor(fontAlign()) | Qt::AlignVCenter) | Qt::TextSingleLine,
+               shownTitle());
+}
+
+bool QVTextButton::overButton(const QPointF &pos) const
+{
+    return rect().contains(pos.toPoint()) && !childAt(pos.toPoint());
+}
+
+void QVTextButton::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!isEnabled() || event->button() != Qt::LeftButton)
+        return;
+    m_tracking = true;
+    m_pressed = true;
+    update();
+}
+
+void QVTextButton::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_tracking || !isEnabled())
+        return;
+    const bool inside = overButton(event->position());
+    if (inside != m_pressed) {
+        m_pressed = inside;
+        update();
+    }
+}
+
+void QVTextButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_tracking || event->button() != Qt::LeftButton)
+        return;
+    m_tracking = false;
+    if (!isEnabled())
+        return;
+    m_pressed = false;
+    if (!overButton(event->position())) {
+        update();
+        return;
+    }
+    m_state = m_state == 1 ? 0 : 1;
+    update();
+    m_lastEvent = event;
+    Q_EMIT triggered(this);
+    m_lastEvent = nullptr;
+}
+
+void QVTextButton::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    if (!isEnabled())
+        return;
+    m_hover = true;
+    update();
+}
+
+void QVTextButton::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    if (!isEnabled())
+        return;
+    m_hover = false;
+    update();
+}
+
+void QVTextButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled()) {
+            m_tracking = false;
+            m_pressed = false;
+        }
+        update();
+    }
+    QWidget::changeEvent(event);
+}
