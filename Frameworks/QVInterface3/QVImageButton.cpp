@@ -19,7 +19,7 @@ QPixmap orFallback(const QPixmap &image, const QPixmap &fallback)
 
 } // namespace
 
-QVImageButton::QVImageButton(QWidget *parent) : QWidget(parent) {}
+QVImageButton::QVImageButton(QWidget *parent) : QVClickTrackingView(parent) {}
 
 QVImageButton::~QVImageButton() = default;
 
@@ -80,12 +80,6 @@ void QVImageButton::customizeImageForOnOffButton(const OnOffImages &images)
 void QVImageButton::setButtonType(int type)
 {
     m_buttonType = type;
-    update();
-}
-
-void QVImageButton::setState(int state)
-{
-    m_state = state;
     update();
 }
 
@@ -180,19 +174,19 @@ QPixmap QVImageButton::currentImage() const
     if (m_buttonType == Push) {
         if (!isEnabled())
             return m_inactive;
-        if (m_pressed)
+        if (isHighlighted())
             return m_pushPressed;
-        if (m_hover)
+        if (isHover())
             return m_rollover;
         return m_active;
     }
     if (m_buttonType == OnOff) {
-        const bool on = m_state == 1;
+        const bool on = state() == 1;
         if (!isEnabled())
             return on ? m_onInactive : m_offInactive;
-        if (m_pressed)
+        if (isHighlighted())
             return on ? m_onPressed : m_offPressed;
-        if (m_hover)
+        if (isHover())
             return on ? m_onRollover : m_offRollover;
         return on ? m_onActive : m_offActive;
     }
@@ -216,81 +210,4 @@ void QVImageButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.drawPixmap(QRectF(rect()), image, QRectF(image.rect()));
-}
-
-bool QVImageButton::overButton(const QPointF &pos) const
-{
-    return rect().contains(pos.toPoint()) && !childAt(pos.toPoint());
-}
-
-void QVImageButton::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-    if (!isEnabled() || event->button() != Qt::LeftButton)
-        return;
-    m_tracking = true;
-    m_pressed = true;
-    update();
-}
-
-void QVImageButton::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_tracking || !isEnabled())
-        return;
-    const bool inside = overButton(event->position());
-    if (inside != m_pressed) {
-        m_pressed = inside;
-        update();
-    }
-}
-
-void QVImageButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_tracking || event->button() != Qt::LeftButton)
-        return;
-    m_tracking = false;
-    if (!isEnabled())
-        return;
-    m_pressed = false;
-    if (!overButton(event->position())) {
-        update();
-        return;
-    }
-    m_state = m_state == 1 ? 0 : 1;
-    update();
-    // Without a receiver the click only toggles: there is nothing to hand the event to.
-    m_lastEvent = event;
-    Q_EMIT triggered(this);
-    m_lastEvent = nullptr;
-}
-
-void QVImageButton::enterEvent(QEnterEvent *event)
-{
-    QWidget::enterEvent(event);
-    if (!isEnabled())
-        return;
-    m_hover = true;
-    update();
-}
-
-void QVImageButton::leaveEvent(QEvent *event)
-{
-    QWidget::leaveEvent(event);
-    if (!isEnabled())
-        return;
-    m_hover = false;
-    update();
-}
-
-void QVImageButton::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::EnabledChange) {
-        // A press in progress ends with the disabling; the inactive image shows at once.
-        if (!isEnabled()) {
-            m_tracking = false;
-            m_pressed = false;
-        }
-        update();
-    }
-    QWidget::changeEvent(event);
 }

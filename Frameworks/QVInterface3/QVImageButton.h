@@ -26,6 +26,7 @@
 //
 // Main thread only.
 
+#include "QVClickTrackingView.h"
 #include "QVInterface3Export.h"
 
 #include <QPixmap>
@@ -38,7 +39,7 @@
 
 class QMouseEvent;
 
-class QVINTERFACE3_EXPORT QVImageButton : public QWidget {
+class QVINTERFACE3_EXPORT QVImageButton : public QVClickTrackingView {
     Q_OBJECT
     Q_PROPERTY(int buttonType READ buttonType WRITE setButtonType)
     Q_PROPERTY(int state READ state WRITE setState)
@@ -76,8 +77,6 @@ public:
     int buttonType() const { return m_buttonType; }
     void setButtonType(int type);
     // 1 on, anything else off. Setting it repaints and never emits triggered.
-    int state() const { return m_state; }
-    void setState(int state);
     // For the owner's use; the button never reads it.
     int groupTag() const { return m_groupTag; }
     void setGroupTag(int tag) { m_groupTag = tag; }
@@ -85,10 +84,6 @@ public:
     // Stores the name, enables the button, derives the images of the current type from it.
     void setImageName(const QString &name);
 
-    bool isHover() const { return m_hover; }
-    bool isHighlighted() const { return m_pressed; }
-    // The release that sent the running triggered(); null outside that emission. Not owned.
-    const QMouseEvent *lastEvent() const { return m_lastEvent; }
 
     // The images now held (what the next paint would derive anew when a name is set).
     QPixmap activeImage() const { return m_active; }
@@ -132,29 +127,18 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void sendAction() override { Q_EMIT triggered(this); }
 
 private:
     void prepareImages();
     void preparePushButton();
     void prepareOnOffButton();
     void clearImages();
-    bool overButton(const QPointF &pos) const;
 
     int m_buttonType = Push;
-    int m_state = 0;
     int m_groupTag = 0;
     QString m_imageName;
     QPixmap m_active, m_inactive, m_pushPressed, m_rollover;
     QPixmap m_onActive, m_offActive, m_onInactive, m_offInactive;
     QPixmap m_onPressed, m_offPressed, m_onRollover, m_offRollover;
-    bool m_hover = false;
-    bool m_pressed = false;
-    bool m_tracking = false;
-    const QMouseEvent *m_lastEvent = nullptr;
 };

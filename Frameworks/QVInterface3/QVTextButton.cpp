@@ -13,7 +13,7 @@ QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
 
 } // namespace
 
-QVTextButton::QVTextButton(QWidget *parent) : QWidget(parent) {}
+QVTextButton::QVTextButton(QWidget *parent) : QVClickTrackingView(parent) {}
 
 QVTextButton::~QVTextButton() = default;
 
@@ -33,12 +33,6 @@ void QVTextButton::setTitle(const QString &title)
 void QVTextButton::setButtonType(int type)
 {
     m_buttonType = type;
-    update();
-}
-
-void QVTextButton::setState(int state)
-{
-    m_state = state;
     update();
 }
 
@@ -71,12 +65,12 @@ QColor QVTextButton::currentColor() const
 {
     if (m_buttonType != Push && m_buttonType != OnOff)
         return {};
-    const bool on = m_buttonType == OnOff && m_state == 1;
+    const bool on = m_buttonType == OnOff && state() == 1;
     if (!isEnabled())
         return on ? colorDisabledOn() : colorDisabled();
-    if (m_pressed)
+    if (isHighlighted())
         return on ? colorPressedOn() : colorPressed();
-    if (m_hover)
+    if (isHover())
         return on ? colorHoverOn() : colorHover();
     return on ? colorActiveOn() : colorActive();
 }
@@ -132,79 +126,4 @@ void QVTextButton::paintEvent(QPaintEvent *)
     p.setPen(color);
     p.drawText(titleRect(), int(alignmentFor(fontAlign()) | Qt::AlignVCenter) | Qt::TextSingleLine,
                shownTitle());
-}
-
-bool QVTextButton::overButton(const QPointF &pos) const
-{
-    return rect().contains(pos.toPoint()) && !childAt(pos.toPoint());
-}
-
-void QVTextButton::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-    if (!isEnabled() || event->button() != Qt::LeftButton)
-        return;
-    m_tracking = true;
-    m_pressed = true;
-    update();
-}
-
-void QVTextButton::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_tracking || !isEnabled())
-        return;
-    const bool inside = overButton(event->position());
-    if (inside != m_pressed) {
-        m_pressed = inside;
-        update();
-    }
-}
-
-void QVTextButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_tracking || event->button() != Qt::LeftButton)
-        return;
-    m_tracking = false;
-    if (!isEnabled())
-        return;
-    m_pressed = false;
-    if (!overButton(event->position())) {
-        update();
-        return;
-    }
-    m_state = m_state == 1 ? 0 : 1;
-    update();
-    m_lastEvent = event;
-    Q_EMIT triggered(this);
-    m_lastEvent = nullptr;
-}
-
-void QVTextButton::enterEvent(QEnterEvent *event)
-{
-    QWidget::enterEvent(event);
-    if (!isEnabled())
-        return;
-    m_hover = true;
-    update();
-}
-
-void QVTextButton::leaveEvent(QEvent *event)
-{
-    QWidget::leaveEvent(event);
-    if (!isEnabled())
-        return;
-    m_hover = false;
-    update();
-}
-
-void QVTextButton::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::EnabledChange) {
-        if (!isEnabled()) {
-            m_tracking = false;
-            m_pressed = false;
-        }
-        update();
-    }
-    QWidget::changeEvent(event);
 }

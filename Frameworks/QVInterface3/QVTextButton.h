@@ -18,6 +18,7 @@
 // Made by forms (Designer sets the properties below); main thread only. Setting a font or colour
 // property does not repaint by itself: forms set them before the first paint.
 
+#include "QVClickTrackingView.h"
 #include "QVInterface3Export.h"
 
 #include <QColor>
@@ -30,7 +31,7 @@
 
 class QMouseEvent;
 
-class QVINTERFACE3_EXPORT QVTextButton : public QWidget {
+class QVINTERFACE3_EXPORT QVTextButton : public QVClickTrackingView {
     Q_OBJECT
     Q_PROPERTY(QString title READ title WRITE setTitle)
     Q_PROPERTY(int buttonType READ buttonType WRITE setButtonType)
@@ -58,8 +59,6 @@ public:
     void setTitle(const QString &title);
     int buttonType() const { return m_buttonType; }
     void setButtonType(int type);
-    int state() const { return m_state; }
-    void setState(int state); // repaints; never emits triggered
 
     QString fontName() const; // "HelveticaNeue" while unset
     void setFontName(const QString &name) { m_fontName = name; }
@@ -89,10 +88,6 @@ public:
     void setColorPressedOn(const QColor &c) { m_colorPressedOn = c; }
     void setColorDisabledOn(const QColor &c) { m_colorDisabledOn = c; }
 
-    bool isHover() const { return m_hover; }
-    bool isHighlighted() const { return m_pressed; }
-    // The release that sent the running triggered(); null outside that emission. Not owned.
-    const QMouseEvent *lastEvent() const { return m_lastEvent; }
 
     // The colour the title would be drawn in now; invalid when the type draws nothing.
     QColor currentColor() const;
@@ -113,28 +108,17 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void sendAction() override { Q_EMIT triggered(this); }
 
 private:
-    bool overButton(const QPointF &pos) const;
 
     QString m_title;
     bool m_titleSet = false;
     int m_buttonType = Push;
-    int m_state = 0;
     QString m_fontName;
     int m_fontSize = 0;
     double m_fontKern = 0;
     QString m_fontAlign;
     std::optional<QColor> m_colorActive, m_colorHover, m_colorPressed, m_colorDisabled;
     std::optional<QColor> m_colorActiveOn, m_colorHoverOn, m_colorPressedOn, m_colorDisabledOn;
-    bool m_hover = false;
-    bool m_pressed = false;
-    bool m_tracking = false;
-    const QMouseEvent *m_lastEvent = nullptr;
 };
