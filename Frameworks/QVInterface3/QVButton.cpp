@@ -36,28 +36,10 @@ const QLatin1String kHoverOn("hoveron");
 // The alert panel's window identifier (its objectName), spelled as the alert spells it.
 const QLatin1String kAlertWindowIdentifier("QVAlerWindow");
 
-// An image of the application's resources by name, at its logical size: "<name>@2x.png" on a
-// high-density screen when there is one, else "<name>.png", else "<name>.svg".
+// An image of the application's resources by name, at its logical size.
 QPixmap loadBundleImage(const QString &name)
 {
-    if (name.isEmpty())
-        return {};
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    const QString prefix = platform::kMainBundlePrefix;
-    if (dpr > 1.0) {
-        const QString path2x = platform::resourcePath(prefix, name + QLatin1String("@2x.png"));
-        if (QFile::exists(path2x)) {
-            QPixmap image(path2x);
-            image.setDevicePixelRatio(2.0);
-            return image;
-        }
-    }
-    for (const char *ext : {".png", ".svg"}) {
-        const QString path = platform::resourcePath(prefix, name + QLatin1String(ext));
-        if (QFile::exists(path))
-            return QPixmap(path);
-    }
-    return {};
+    return platform::bundleImage(platform::kMainBundlePrefix, name);
 }
 
 // Whether a point lies in a rectangle, right and bottom edges excluded.

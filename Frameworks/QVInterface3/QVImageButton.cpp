@@ -106,20 +106,7 @@ QString QVImageButton::imageBase(const QString &name)
 
 QPixmap QVImageButton::bundleImage(const QString &name)
 {
-    if (name.isEmpty())
-        return {};
-    const QString prefix = platform::kMainBundlePrefix;
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    if (dpr > 1.0) {
-        const QString path2x = platform::resourcePath(prefix, name + QLatin1String("@2x.png"));
-        if (QFile::exists(path2x)) {
-            QPixmap image(path2x);
-            image.setDevicePixelRatio(2.0);
-            return image;
-        }
-    }
-    const QString path = platform::resourcePath(prefix, name + QLatin1String(".png"));
-    return QFile::exists(path) ? QPixmap(path) : QPixmap();
+    return platform::bundleImage(platform::kMainBundlePrefix, name);
 }
 
 void QVImageButton::clearImages()

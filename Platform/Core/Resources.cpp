@@ -1,6 +1,8 @@
 #include "Resources.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace platform {
 
@@ -31,6 +33,27 @@ QString resourcePath(const QString &prefix, const QString &name)
 bool resourceExists(const QString &prefix, const QString &name)
 {
     return QFileInfo::exists(resourcePath(prefix, name));
+}
+
+QPixmap bundleImage(const QString &prefix, const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    if (dpr > 1.0) {
+        const QString path2x = resourcePath(prefix, name + QLatin1String("@2x.png"));
+        if (QFile::exists(path2x)) {
+            QPixmap image(path2x);
+            image.setDevicePixelRatio(2.0);
+            return image;
+        }
+    }
+    for (const char *ext : {".png", ".svg"}) {
+        const QString path = resourcePath(prefix, name + QLatin1String(ext));
+        if (QFile::exists(path))
+            return QPixmap(path);
+    }
+    return {};
 }
 
 } // namespace platform

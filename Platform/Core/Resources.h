@@ -6,6 +6,7 @@
 #include "PlatformCoreExport.h"
 
 #include <QLatin1String>
+#include <QPixmap>
 #include <QString>
 
 namespace platform {
@@ -18,5 +19,10 @@ PLATFORMCORE_EXPORT QString resourcePath(const QString &prefix, const QString &n
 
 // Whether that resource exists (a file or a folder).
 PLATFORMCORE_EXPORT bool resourceExists(const QString &prefix, const QString &name);
+
+// The image `name` under `prefix` at its logical size: "<name>@2x.png" (device pixel ratio 2) on
+// a high-density screen when there is one, else "<name>.png", else "<name>.svg"; null when none
+// exists. Main thread (QPixmap).
+PLATFORMCORE_EXPORT QPixmap bundleImage(const QString &prefix, const QString &name);
 
 } // namespace platform
