@@ -1,4 +1,5 @@
 #include "QVImageButton.h"
+#include "MouseEvents.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -8,7 +9,7 @@
 
 namespace {
 
-// The flat colours of the test images (see images/imagebutton/make-images.py).
+// The flat colours of the test images (see images/make-images.py).
 const QColor kRowOn(255, 0, 0), kRowOff(0, 255, 0), kRowOnHover(255, 255, 0),
     kRowOffHover(0, 255, 255), kRowOnPressed(128, 0, 0), kRowOffPressed(0, 128, 0),
     kPlainOff(0, 0, 255), kPlainOffHover(255, 0, 255), kPlainOffDisabled(64, 64, 64),
@@ -29,27 +30,6 @@ QColor painted(QWidget *widget)
     return c.alpha() == 0 ? QColor() : c;
 }
 
-void mouse(QWidget *w, QEvent::Type type, QPoint pos)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                                     : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &event);
-}
-
-void enter(QWidget *w)
-{
-    QEnterEvent event(QPointF(4, 4), QPointF(4, 4), QPointF(w->mapToGlobal(QPoint(4, 4))));
-    QCoreApplication::sendEvent(w, &event);
-}
-
-void leave(QWidget *w)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(w, &event);
-}
 
 std::unique_ptr<QVImageButton> button(const QString &name, int type)
 {

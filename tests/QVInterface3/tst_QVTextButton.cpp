@@ -1,5 +1,6 @@
 #include "Appearance.h"
 #include "QVTextButton.h"
+#include "MouseEvents.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -55,22 +56,6 @@ QPair<int, int> inkSpan(const QImage &image)
                 break;
             }
     return {first, last};
-}
-
-void mouse(QWidget *w, QEvent::Type type, QPoint pos)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                                     : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &event);
-}
-
-void enter(QWidget *w)
-{
-    QEnterEvent event(QPointF(4, 4), QPointF(4, 4), QPointF(w->mapToGlobal(QPoint(4, 4))));
-    QCoreApplication::sendEvent(w, &event);
 }
 
 } // namespace
