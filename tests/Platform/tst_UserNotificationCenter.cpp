@@ -115,16 +115,9 @@ private:
 
 void tst_UserNotificationCenter::initTestCase()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        QSKIP(qPrintable(QStringLiteral("no session bus reachable (%1): run through scripts/test, "
-                                        "or under dbus-run-session")
-                             .arg(bus.lastError().message())));
-    }
-    if (bus.interface()->isServiceRegistered(FakeNotificationServer::kService)) {
-        QSKIP("org.freedesktop.Notifications already has an owner on this bus (a desktop's own "
-              "server?): run through scripts/test, whose session bus is private");
-    }
+    const QString unavailable = FakeBusService::whyUnavailable(FakeNotificationServer::kService);
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
     QVERIFY(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kOtherPeer).isConnected());
 
     m_server = std::make_unique<FakeNotificationServer>();

@@ -100,16 +100,9 @@ private:
 
 void tst_Workspace::initTestCase()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        QSKIP(qPrintable(QStringLiteral("no session bus reachable (%1): run through scripts/test, "
-                                        "or under dbus-run-session")
-                             .arg(bus.lastError().message())));
-    }
-    if (bus.interface()->isServiceRegistered(FakeFileManager::kService)) {
-        QSKIP("org.freedesktop.FileManager1 already has an owner on this bus (a desktop's own "
-              "file manager?): run through scripts/test, whose session bus is private");
-    }
+    const QString unavailable = FakeBusService::whyUnavailable(FakeFileManager::kService);
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
     QVERIFY(m_dir.isValid());
     m_fileManager = std::make_unique<FakeFileManager>();
 }

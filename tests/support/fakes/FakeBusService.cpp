@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusReply>
 
 namespace {
@@ -89,4 +90,20 @@ QString FakeBusService::uniqueName() const
 QDBusConnection FakeBusService::connection() const
 {
     return QDBusConnection(m_connectionName);
+}
+
+QString FakeBusService::whyUnavailable(const QString &serviceName)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return QStringLiteral("no session bus reachable (%1): run through scripts/test, or under "
+                              "dbus-run-session")
+            .arg(bus.lastError().message());
+    }
+    if (bus.interface()->isServiceRegistered(serviceName)) {
+        return QStringLiteral("%1 already has an owner on this bus (a desktop's own service?): "
+                              "run through scripts/test, whose session bus is private")
+            .arg(serviceName);
+    }
+    return {};
 }

@@ -32,6 +32,11 @@ public:
     // The fake's own connection; not connected when not running.
     QDBusConnection connection() const;
 
+    // Why a fake of `serviceName` cannot run here: no session bus, or the name already has an
+    // owner (a desktop's own service: run through scripts/test, whose bus is private). Empty
+    // when it can.
+    static QString whyUnavailable(const QString &serviceName);
+
 protected:
     FakeBusService(const QString &serviceName, const QString &objectPath, QObject *parent);
 
