@@ -26,6 +26,9 @@ struct QVShellServices {
     // (ratePathKey), and the registration of an event it counts (waitForEvent(name, times)).
     std::function<QString()> ratePathKey;
     std::function<void(const QString &event, int times)> waitForEvent;
+    // Counts one occurrence of a registered event (eventFired); the panels fire "CreateIcon"
+    // after every export that wrote its files.
+    std::function<void(const QString &event)> eventFired;
 
     // The shared feedback controller: the application identifier (setAppID), the installation's
     // identity (setAppUID), and its window (showFeedbackPanel). The Feedback command is enabled

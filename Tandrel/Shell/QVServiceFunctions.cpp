@@ -1,0 +1,11 @@
+#include "QVServiceFunctions.h"
+
+QString QVServiceFunctions::defaultExportSound()
+{
+    return QString();
+}
+
+QString QVServiceFunctions::UUID()
+{
+    return QString();
+}
