@@ -1,6 +1,7 @@
 #include "QVButton.h"
 
 #include "Defaults.h"
+#include "Fonts.h"
 #include "Resources.h"
 #include "Strings.h"
 
@@ -209,8 +210,8 @@ double QVButton::offImageWidth() const
 
 QFont QVButton::titleFont() const
 {
-    QFont font(fontName());
-    font.setPixelSize(fontSize());
+    // The interface's font names (Helvetica Neue) map to the fonts the application ships.
+    QFont font = platform::fontNamed(fontName(), fontSize());
     if (m_fontKern != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, m_fontKern);
     return font;

@@ -1,5 +1,7 @@
 #include "QVTextButton.h"
 
+#include "Fonts.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,8 +79,8 @@ QColor QVTextButton::currentColor() const
 
 QFont QVTextButton::titleFont() const
 {
-    QFont font(fontName());
-    font.setPixelSize(std::max(1, fontSize()));
+    // The interface's font names (Helvetica Neue) map to the fonts the application ships.
+    QFont font = platform::fontNamed(fontName(), std::max(1, fontSize()));
     if (m_fontKern != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, m_fontKern);
     return font;

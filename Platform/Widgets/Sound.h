@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class QSoundEffect;
+
 namespace platform {
 
 class PLATFORMWIDGETS_EXPORT Sound : public QObject {
@@ -32,6 +34,7 @@ private:
     explicit Sound(const QString &name);
 
     QString m_name;
+    QSoundEffect *m_effect = nullptr; // a child, made at the first play() that has a device
 };
 
 } // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// QVDarkTexturedView: a lighter grey veil; the pairing window's background. Never vibrant
+// itself. Made by forms; main thread.
+
+#include <QWidget>
+
+class QVDarkTexturedView : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool allowsVibrancy READ allowsVibrancy)
+
+public:
+    explicit QVDarkTexturedView(QWidget *parent = nullptr);
+    ~QVDarkTexturedView() override;
+
+    bool allowsVibrancy() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

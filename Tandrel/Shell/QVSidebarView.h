@@ -1,0 +1,19 @@
+#pragma once
+// QVSidebarView: the background of a sidebar, a dark veil over the window (the vibrant window
+// shows through at 40 %). Never vibrant itself. Made by forms; main thread.
+
+#include <QWidget>
+
+class QVSidebarView : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool allowsVibrancy READ allowsVibrancy)
+
+public:
+    explicit QVSidebarView(QWidget *parent = nullptr);
+    ~QVSidebarView() override;
+
+    bool allowsVibrancy() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
