@@ -1,6 +1,6 @@
 #pragma once
-// QVDarkTexturedView: a lighter grey veil; the pairing window's background. Never vibrant
-// itself. Made by forms; main thread.
+// QVDarkTexturedView: a dark grey veil at 40 % over the window's background; the pairing window
+// uses it as its background. Never vibrant itself. Made by forms; main thread.
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
-// QVSidebarView: the background of a sidebar, a dark veil over the window (the vibrant window
-// shows through at 40 %). Never vibrant itself. Made by forms; main thread.
+// QVSidebarView: the background of a sidebar, a near-black veil at 40 % over the window's own
+// background. Never vibrant itself. Made by forms; main thread.
 
 #include <QWidget>
 
