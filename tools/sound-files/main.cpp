@@ -33,7 +33,7 @@ struct Note {
     double tremolo = 0.0; // amplitude modulation rate in Hz (0: none)
 };
 
-struct SoundSpec {
+struct SoundRecipe {
     const char *name;
     std::vector<Note> notes;
 };
@@ -65,15 +65,15 @@ double oscillator(Wave wave, double phase, Lcg &noise)
     return 0.0;
 }
 
-std::vector<int16_t> render(const SoundSpec &spec)
+std::vector<int16_t> render(const SoundRecipe &recipe)
 {
     double end = 0.0;
-    for (const Note &n : spec.notes)
+    for (const Note &n : recipe.notes)
         end = std::max(end, n.start + n.length);
     const int frames = int(std::ceil(end * kRate));
     std::vector<double> mix(size_t(frames), 0.0);
     Lcg noise;
-    for (const Note &n : spec.notes) {
+    for (const Note &n : recipe.notes) {
         const int first = int(n.start * kRate);
         const int count = int(n.length * kRate);
         double phase = 0.0;
@@ -130,7 +130,7 @@ QByteArray wavFile(const std::vector<int16_t> &pcm)
     return out;
 }
 
-std::vector<SoundSpec> sounds()
+std::vector<SoundRecipe> sounds()
 {
     using W = Wave;
     return {
@@ -172,11 +172,11 @@ int main(int argc, char **argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(folder.path()))
         return 1;
-    for (const SoundSpec &spec : sounds()) {
-        const QString path = folder.filePath(QLatin1String(spec.name) + QLatin1String(".wav"));
+    for (const SoundRecipe &recipe : sounds()) {
+        const QString path = folder.filePath(QLatin1String(recipe.name) + QLatin1String(".wav"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(wavFile(render(spec))) < 0 || !file.flush()) {
+            || file.write(wavFile(render(recipe))) < 0 || !file.flush()) {
             std::fprintf(stderr, "sound-files: cannot write %s\n", qPrintable(path));
             return 1;
         }
