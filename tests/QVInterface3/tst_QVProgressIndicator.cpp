@@ -4,6 +4,7 @@
 #include "QVProgressingStripLayer.h"
 #include "QVSliderProgressLayer.h"
 
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void filledPart_data();
     void filledPart();
     void valueLayerDropsValues();
+    void contentsScale();
     void layerColours_data();
     void layerColours();
     void stripePhaseAndCount();
@@ -117,6 +119,24 @@ void tst_QVProgressIndicator::valueLayerDropsValues()
     QVERIFY(layer.setDoubleValue(40));
     QCOMPARE(layer.filledWidth(100), 50.0);
     QVERIFY(layerPicture(layer, QSizeF(100, 12)) != before);
+}
+
+// A layer draws its picture at its contents scale, anew when the scale changes.
+void tst_QVProgressIndicator::contentsScale()
+{
+    QVProgressLayer layer;
+    layer.setDoubleValue(25);
+    QImage picture = layerPicture(layer, QSizeF(200, 20));
+    QCOMPARE(picture.size(), QSize(200, 20));
+    layer.setContentsScale(2);
+    QImage target(200, 20, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    layer.draw(painter, QRectF(0, 0, 200, 20));
+    picture = layer.contents();
+    QCOMPARE(picture.size(), QSize(400, 40));
+    QCOMPARE(picture.devicePixelRatio(), 2.0);
+    QCOMPARE(filledEnd(picture), 100);
 }
 
 void tst_QVProgressIndicator::layerColours_data()
