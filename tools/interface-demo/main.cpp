@@ -1,12 +1,15 @@
 // A demonstration window of the interface controls: a frameless dark window that moves by its
 // background, with close, minimise and zoom window buttons of one group (their rollover shows
-// on all three together) and a styled button that shows an alert.
+// on all three together), a styled button that shows an alert, etched separators and a striped
+// progress indicator that a second button starts and stops.
 //
 //   interface-demo                      opens the window
 //   interface-demo --screenshot FILE    draws the window once into FILE (PNG) and quits
 //   interface-demo --alert-screenshot FILE   the same with the alert
 #include "QVAlert.h"
 #include "QVButton.h"
+#include "QVHLView.h"
+#include "QVProgressIndicator.h"
 #include "QVWindowButton.h"
 
 #include "BackgroundWindowMover.h"
@@ -69,7 +72,7 @@ int main(int argc, char **argv)
     QWidget window(nullptr, Qt::FramelessWindowHint);
     window.setObjectName(QStringLiteral("DemoWindow"));
     window.setProperty("appearance", QStringLiteral("vibrantDark"));
-    window.resize(360, 160);
+    window.resize(360, 200);
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, QColor(0x2a, 0x2a, 0x2d));
     palette.setColor(QPalette::WindowText, QColor(0xf2, 0xf2, 0xf2));
@@ -98,6 +101,34 @@ int main(int argc, char **argv)
                                     .arg(code)
                                     .arg(checkBoxOn ? QStringLiteral("on") : QStringLiteral("off")));
             });
+    });
+
+    // A separator under the title row in the window's own colour (dark-gray here), and a tapering
+    // one above the progress row.
+    auto *titleLine = new QVHLView(&window);
+    titleLine->setGeometry(0, 30, 360, 2);
+    auto *progressLine = new QVHLView(&window);
+    progressLine->setType(QStringLiteral("tapering"));
+    progressLine->setColor(QStringLiteral("vibrant"));
+    progressLine->setGeometry(20, 138, 320, 2);
+
+    auto *progress = new QVProgressIndicator(&window);
+    progress->setGeometry(160, 160, 180, 12);
+    progress->setMaxValue(100);
+    progress->startAnimation();
+    auto *stripes = new QVButton(&window);
+    stripes->setTitle(QStringLiteral("Stop stripes"));
+    stripes->setBorder(true);
+    stripes->setGeometry(20, 153, 125, 26);
+    QObject::connect(stripes, &QVButton::triggered, &window, [progress, stripes] {
+        if (progress->isAnimating()) {
+            progress->stopAnimation();
+            progress->setDoubleValue(40);
+            stripes->setTitle(QStringLiteral("Start stripes"));
+        } else {
+            progress->startAnimation();
+            stripes->setTitle(QStringLiteral("Stop stripes"));
+        }
     });
 
     window.show();

@@ -1,0 +1,3 @@
+#include "QVLevelLayer.h"
+
+QVLevelLayer::~QVLevelLayer() = default;

@@ -1,0 +1,3 @@
+#include "QVProgressLayer.h"
+
+QVProgressLayer::~QVProgressLayer() = default;

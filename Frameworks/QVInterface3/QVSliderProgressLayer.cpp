@@ -1,0 +1,3 @@
+#include "QVSliderProgressLayer.h"
+
+QVSliderProgressLayer::~QVSliderProgressLayer() = default;
