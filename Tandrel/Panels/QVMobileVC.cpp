@@ -278,9 +278,13 @@ void QVMobileVC::showImage(Slot slot, QWidget *container)
         holder->loadView();
         m_movableViews.append(holder.data());
     }
-    if (!container)
+    // Already there: nothing to do. Asking the transition anyway would queue a swap for a later
+    // turn (the container is not empty), and that late swap would pull the holder back here
+    // after a family change in the meantime has moved it to another page.
+    if (!container || holder->parentWidget() == container)
         return;
-    // The holder leaves whatever place showed it before; its well keeps its picture.
+    // Each place receives only its own slot's holder, so it is empty now and the move happens at
+    // once. The holder leaves whatever place showed it before; its well keeps its picture.
     QVTransition::sharedTransition()->showChooseView(holder, container, false);
 }
 

@@ -142,9 +142,12 @@ void tst_QVMobileVC::familiesMoveTheirHoldersWithTheirPreviews()
         QCOMPARE(storedFamily(), qint64(family));
         QTRY_VERIFY(holdersInPlace(*panel, family));
         QTRY_COMPARE(panel->subGeneralView(family)->parentWidget(), panel->findChild<QWidget *>("generalMobileView"));
+        // No swap queued before the change may pull a holder back later.
+        QTest::qWait(20);
+        QVERIFY(holdersInPlace(*panel, family));
         for (int s = 0; s < Interface::SlotCount; ++s)
-            QCOMPARE(paneltest::shownColour(panel->holder(Interface::Slot(s))->holderImage()),
-                     QColor::fromHsv(s * 30, 255, 255));
+            QCOMPARE(paneltest::shownColour(panel->holder(Interface::Slot(s))->holderImage()).rgba(),
+                     QColor::fromHsv(s * 30, 255, 255).rgba());
     }
     // The renderer heard nothing of the families.
     QVERIFY(!m_factory.log->join(QLatin1Char(' ')).contains(QLatin1String("prepareMobileIcon")));
