@@ -24,6 +24,7 @@ private Q_SLOTS:
 
     void startsOnceWithTheRoundPreview();
     void previewSwitchSendsOneBool();
+    void previewChoiceBeforeTheStartIsKept();
     void shared80SlotFillsThreeWells();
     void dropSendsTheWellsOwnOperation_data();
     void dropSendsTheWellsOwnOperation();
@@ -108,6 +109,19 @@ void tst_QVWatchVC::previewSwitchSendsOneBool()
     QTest::mouseClick(box, Qt::LeftButton, {}, onTitle);
     QCOMPARE(logSince(from), QStringList{QStringLiteral("prepareIconWithEffect(1)")});
     QVERIFY(m_factory.last->previewModeState());
+}
+
+void tst_QVWatchVC::previewChoiceBeforeTheStartIsKept()
+{
+    // The tab's transition may still be running when the user clicks: the renderer has no
+    // previews yet, and the start must not turn the mask back on behind the check box.
+    auto panel = makePanel(false);
+    QVButton *box = panel->previewCheckBox();
+    box->setState(0);
+    panel->previewWatchIcons(box);
+    panel->startIconsGeneration();
+    QVERIFY(!m_factory.log->contains(QStringLiteral("prepareIconWithEffect(0)")));
+    QVERIFY(m_factory.log->contains(QStringLiteral("setPreviewModeState(0)")));
 }
 
 void tst_QVWatchVC::shared80SlotFillsThreeWells()
