@@ -9,6 +9,8 @@
 #include "QVUserDefaultsKeys.h"
 
 #include "Defaults.h"
+#include "Resources.h"
+#include "Strings.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -43,8 +45,9 @@ void printLaunchState(const QVAppDelegate &delegate)
     }
     out << "documentWindows=" << documentWindows << '\n';
     if (const QVDocumentWC *documentWC = delegate.documentWC()) {
-        for (const QString &path : documentWC->mainVC()->addedImagePaths())
-            out << "addedImage=" << path << '\n';
+        // What the source-image view says about the image it was given, one line each.
+        for (const QString &line : documentWC->mainVC()->sourceImageInfo().split(QLatin1Char('\n')))
+            out << "imageInfo=" << line << '\n';
     }
     out.flush();
 }
@@ -58,6 +61,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Tandrel"));
     QApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
     QApplication::setDesktopFileName(QLatin1String(kQVDesktopFileName));
+    platform::installTranslations(platform::kMainBundlePrefix);
     // The application ends when its document window closes, not when its last window does.
     QApplication::setQuitOnLastWindowClosed(false);
 
