@@ -1,30 +1,71 @@
 #include "QVSplitterVC.h"
 
-#include "QVTargets.h"
+#include "ui_QVSplitter.h"
 
-#include <QHBoxLayout>
-#include <QListWidget>
-#include <QSignalBlocker>
+#include "QVHLView.h"
+#include "QVMacVC.h"
+#include "QVMobileVC.h"
+#include "QVProgressIndicator.h"
+#include "QVProgressingNotification.h"
+#include "QVTableRowView.h"
+#include "QVTargetCellView.h"
+#include "QVTargets.h"
+#include "QVTransition.h"
+#include "QVWatchVC.h"
+#include "QVWebVC.h"
+
+#include "AnimationContext.h"
+#include "Fonts.h"
+#include "NSAnimationContextBlocks.h"
+#include "ViewAnimator.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcSplitter, "tandrel.shell.splitter")
 
 QVSplitterVC::QVSplitterVC(QWidget *parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::QVSplitter>())
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("QVSplitterVC"));
-    auto *layout = new QHBoxLayout(this);
-    m_list = new QListWidget(this);
-    m_list->setFixedWidth(200);
-    m_list->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(m_list);
-    layout->addStretch(1);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0 || row >= m_tabList.size() || row == m_currentActiveTab)
-            return;
-        m_currentActiveTab = row;
-        Q_EMIT validationStateChanged();
-    });
+
+    // The heading is spaced out by one pixel a letter, as the source-image view's.
+    QFont heading = platform::fontNamed(QStringLiteral("HelveticaNeue"), 13);
+    heading.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    ui->targetLabel->setFont(heading);
+
+    auto *rows = new QVBoxLayout(ui->splitterTableView);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addStretch(1);
+
+    // The panels are placed by frame: they follow the panel area's size themselves.
+    ui->generalSplitterView->installEventFilter(this);
+
+    platform::NotificationCenter::defaultCenter().addObserver(
+        kQVProgressingNotification, nullptr, this,
+        [this](const platform::Notification &notification) { progressingDidChange(notification); });
 }
 
-QVSplitterVC::~QVSplitterVC() = default;
+QVSplitterVC::~QVSplitterVC()
+{
+    // Rows first, so no cell calls back into a half-destroyed controller.
+    for (QVTableRowView *row : std::as_const(m_rows)) {
+        if (auto *cell = qobject_cast<QVTargetCellView *>(row->cell()))
+            cell->setTargetDelegate(nullptr);
+    }
+    for (QVPanelVC *panel : {static_cast<QVPanelVC *>(m_macVC.data()), static_cast<QVPanelVC *>(m_mobileVC.data()),
+                             static_cast<QVPanelVC *>(m_watchVC.data()), static_cast<QVPanelVC *>(m_webVC.data())}) {
+        if (panel) {
+            panel->destroyPlugIn();
+            delete panel;
+        }
+    }
+}
 
 void QVSplitterVC::setDelegate(QVSplitterVCDelegate *delegate)
 {
@@ -46,15 +87,48 @@ platform::Image QVSplitterVC::generalImagePrototype() const
     return m_generalImagePrototype;
 }
 
+QLabel *QVSplitterVC::targetLabel() const
+{
+    return ui->targetLabel;
+}
+
+QWidget *QVSplitterVC::generalSplitterView() const
+{
+    return ui->generalSplitterView;
+}
+
+QWidget *QVSplitterVC::splitterTableView() const
+{
+    return ui->splitterTableView;
+}
+
+QVHLView *QVSplitterVC::bottomSeparator() const
+{
+    return ui->bottomSeparator;
+}
+
+// ---- the tab list ------------------------------------------------------------------------------
+
 void QVSplitterVC::chooseTabType(unsigned targetMask)
 {
     m_tabList.clear();
     for (int index = 0; index < 4; ++index) {
-        if (targetMask & QVTargets::maskForIndex(index))
-            m_tabList.append(Tab{QVTargets::identifierForIndex(index)});
+        if (!(targetMask & QVTargets::maskForIndex(index)))
+            continue;
+        const bool first = m_tabList.isEmpty();
+        m_tabList.append(Tab{QVTargets::identifierForIndex(index), {}, nullptr});
+        if (first) {
+            m_selectedTargetType = index;
+            (this->*showOperationForTarget(m_tabList.first().identifier))();
+        }
     }
     m_currentActiveTab = 0;
-    finishChange();
+    reloadData();
+    m_selectedRow = m_tabList.isEmpty() ? -1 : 0;
+    if (m_selectedRow == 0)
+        m_rows.first()->setSelected(true);
+    updateOnOffButtons();
+    Q_EMIT validationStateChanged();
 }
 
 const QList<QVSplitterVC::Tab> &QVSplitterVC::tabList() const
@@ -75,6 +149,316 @@ int QVSplitterVC::currentActiveTab() const
     return m_currentActiveTab;
 }
 
+int QVSplitterVC::tableHeightForTabCount(int count)
+{
+    static constexpr int kHeights[] = {0, 103, 209, 315, 420};
+    return kHeights[qBound(0, count, 4)];
+}
+
+int QVSplitterVC::tableHeight() const
+{
+    return ui->splitterTableView->maximumHeight();
+}
+
+void QVSplitterVC::setTableHeight(int height)
+{
+    ui->splitterTableView->setFixedHeight(qMax(0, height));
+    // The list's containers and the separator below follow the new height.
+    for (QWidget *widget : {ui->tableContainer, ui->tabColumn, static_cast<QWidget *>(ui->bottomSeparator)}) {
+        widget->updateGeometry();
+        widget->update();
+    }
+}
+
+void QVSplitterVC::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    viewDidAppear();
+}
+
+void QVSplitterVC::viewDidAppear()
+{
+    setTableHeight(tableHeightForTabCount(int(m_tabList.size())));
+    ui->splitterTableView->setFocus(Qt::OtherFocusReason);
+}
+
+bool QVSplitterVC::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->generalSplitterView && event->type() == QEvent::Resize) {
+        const QRect bounds = ui->generalSplitterView->rect();
+        for (QWidget *panel : {static_cast<QWidget *>(m_macVC.data()), static_cast<QWidget *>(m_mobileVC.data()),
+                               static_cast<QWidget *>(m_watchVC.data()), static_cast<QWidget *>(m_webVC.data())}) {
+            if (panel && panel->parentWidget() == ui->generalSplitterView)
+                panel->setGeometry(bounds);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- panels --------------------------------------------------------------------------------------
+
+QVSplitterVC::ShowOperation QVSplitterVC::showOperationForTarget(const QString &identifier)
+{
+    switch (QVTargets::indexOfIdentifier(identifier)) {
+    case 0: return &QVSplitterVC::showMacView;
+    case 1: return &QVSplitterVC::showMobileView;
+    case 2: return &QVSplitterVC::showWatchView;
+    case 3: return &QVSplitterVC::showWebView;
+    default: return nullptr;
+    }
+}
+
+QVMacVC *QVSplitterVC::macVC() const { return m_macVC; }
+QVMobileVC *QVSplitterVC::mobileVC() const { return m_mobileVC; }
+QVWatchVC *QVSplitterVC::watchVC() const { return m_watchVC; }
+QVWebVC *QVSplitterVC::webVC() const { return m_webVC; }
+
+QVPanelVC *QVSplitterVC::panelOfTarget(const QString &identifier) const
+{
+    switch (QVTargets::indexOfIdentifier(identifier)) {
+    case 0: return m_macVC;
+    case 1: return m_mobileVC;
+    case 2: return m_watchVC;
+    case 3: return m_webVC;
+    default: return nullptr;
+    }
+}
+
+void QVSplitterVC::showMacView()
+{
+    if (!m_macVC) {
+        m_macVC = new QVMacVC();
+        m_macVC->setMainMacImage(m_generalImagePrototype);
+        m_macVC->loadView();
+        // The menu's Dock-preview item reads the panel's state.
+        connect(m_macVC->previewInDockAction(), &QAction::toggled, this, &QVSplitterVC::validationStateChanged);
+    }
+    showPanel(m_macVC);
+}
+
+void QVSplitterVC::showMobileView()
+{
+    if (!m_mobileVC) {
+        m_mobileVC = new QVMobileVC();
+        m_mobileVC->setMainMobileImage(m_generalImagePrototype);
+        m_mobileVC->loadView();
+        // The menu's device-type items read the panel's family, whoever changes it.
+        connect(m_mobileVC, &QVMobileVC::activeDeviceTypeChanged, this, &QVSplitterVC::validationStateChanged);
+    }
+    showPanel(m_mobileVC);
+}
+
+void QVSplitterVC::showWatchView()
+{
+    if (!m_watchVC) {
+        m_watchVC = new QVWatchVC();
+        m_watchVC->setMainWatchImage(m_generalImagePrototype);
+        m_watchVC->loadView();
+    }
+    showPanel(m_watchVC);
+}
+
+void QVSplitterVC::showWebView()
+{
+    if (!m_webVC) {
+        m_webVC = new QVWebVC();
+        m_webVC->setMainWebImage(m_generalImagePrototype);
+        m_webVC->loadView();
+    }
+    showPanel(m_webVC);
+}
+
+void QVSplitterVC::showPanel(QVPanelVC *panel)
+{
+    // The swap may come on a later turn; by then the tab may have closed. The handler starts
+    // the panel only if it still lives and has not been destroyed.
+    QVTransition::sharedTransition()->showChooseView(panel, ui->generalSplitterView, false, panel->startHandler());
+}
+
+void QVSplitterVC::retirePanel(QVPanelVC *panel)
+{
+    if (!panel)
+        return;
+    // The plug-in link goes first (nothing the renderer has queued reaches the panel), then the
+    // view leaves the screen and takes no more input, and the object goes on a later turn, in
+    // case this runs from inside one of the panel's own calls.
+    panel->destroyPlugIn();
+    panel->setEnabled(false);
+    panel->hide();
+    panel->deleteLater();
+}
+
+void QVSplitterVC::destroyPanelOfTarget(const QString &identifier)
+{
+    QVPanelVC *panel = nullptr;
+    switch (QVTargets::indexOfIdentifier(identifier)) {
+    case 0:
+        if (m_macVC)
+            m_macVC->destroyMacIcon();
+        panel = m_macVC;
+        m_macVC = nullptr;
+        break;
+    case 1:
+        if (m_mobileVC)
+            m_mobileVC->destroyMobileIcon();
+        panel = m_mobileVC;
+        m_mobileVC = nullptr;
+        break;
+    case 2:
+        if (m_watchVC)
+            m_watchVC->destroyWatchIcon();
+        panel = m_watchVC;
+        m_watchVC = nullptr;
+        break;
+    case 3:
+        if (m_webVC)
+            m_webVC->destroyWebIcon();
+        panel = m_webVC;
+        m_webVC = nullptr;
+        break;
+    default:
+        break;
+    }
+    retirePanel(panel);
+}
+
+void QVSplitterVC::destroyAllPanels()
+{
+    for (const QString &identifier : {QVTargets::kMac, QVTargets::kiOS, QVTargets::kWatch, QVTargets::kWeb})
+        destroyPanelOfTarget(identifier);
+}
+
+// ---- the table -----------------------------------------------------------------------------------
+
+int QVSplitterVC::numberOfRows() const
+{
+    return m_tabList.isEmpty() ? 0 : int(m_tabList.size()) * 2 - 1;
+}
+
+QVTableRowView *QVSplitterVC::rowView(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : nullptr;
+}
+
+int QVSplitterVC::heightOfRow(int row)
+{
+    return row % 2 == 0 ? kTabRowHeight : kSeparatorRowHeight;
+}
+
+bool QVSplitterVC::shouldSelectRow(int row)
+{
+    return row % 2 == 0;
+}
+
+void QVSplitterVC::reloadData()
+{
+    discardRows(m_rows);
+    m_rows.clear();
+    auto *layout = static_cast<QVBoxLayout *>(ui->splitterTableView->layout());
+    for (int row = 0; row < numberOfRows(); ++row) {
+        auto *rowView = new QVTableRowView(ui->splitterTableView);
+        rowView->setFixedHeight(heightOfRow(row));
+        m_rows.append(rowView);
+        layout->insertWidget(row, rowView);
+    }
+    // The table shows every row at once, so every cell is made now.
+    for (int row = 0; row < numberOfRows(); ++row)
+        viewForRow(row);
+    setTableHeight(tableHeightForTabCount(int(m_tabList.size())));
+}
+
+void QVSplitterVC::discardRows(const QList<QVTableRowView *> &rows)
+{
+    for (QVTableRowView *row : rows) {
+        if (!row)
+            continue;
+        if (auto *cell = qobject_cast<QVTargetCellView *>(row->cell()))
+            cell->setTargetDelegate(nullptr);
+        row->setEnabled(false);
+        row->hide();
+        row->deleteLater();
+    }
+}
+
+QWidget *QVSplitterVC::viewForRow(int row)
+{
+    QVTableRowView *rowView = this->rowView(row);
+    if (!rowView)
+        return nullptr;
+    if (rowView->cell())
+        return rowView->cell();
+    if (row % 2 == 1) {
+        rowView->setCell(QVTargetCellView::makeSeparatorCell());
+        return rowView->cell();
+    }
+    Tab &tab = m_tabList[row / 2];
+    QVTargetCellView *cell = QVTargetCellView::makeCell(QVTargetCellView::cellIdentifierForTarget(tab.identifier),
+                                                        QVTargetCellView::List::Tabs);
+    connect(cell, &QVTargetCellView::rowClicked, this, &QVSplitterVC::rowClicked);
+    if (cell->progress())
+        cell->progress()->hide();
+    if (cell->closeTargetSectionButton())
+        cell->closeTargetSectionButton()->hide();
+    rowView->setCell(cell);
+    if (tab.cell != cell)
+        tab.cell = cell;
+    if (!tab.show)
+        tab.show = showOperationForTarget(tab.identifier);
+    if (cell->targetTypeButton())
+        cell->targetTypeButton()->setState(QVTargets::indexOfIdentifier(tab.identifier) == m_selectedTargetType ? 1 : 0);
+    cell->setTargetDelegate(this);
+    cell->setTabTypeID(tab.identifier);
+    return cell;
+}
+
+void QVSplitterVC::rowClicked(QVTargetCellView *cell)
+{
+    // Rows on their way out are no longer in m_rows: their clicks select nothing.
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row)->cell() == cell) {
+            selectRow(row);
+            return;
+        }
+    }
+}
+
+void QVSplitterVC::selectRow(int row)
+{
+    if (row < 0 || row >= m_rows.size() || !shouldSelectRow(row))
+        return;
+    m_selectedRow = row;
+    for (int other = 0; other < m_rows.size(); ++other)
+        m_rows.at(other)->setSelected(other == row);
+    tableViewSelectionDidChange();
+}
+
+void QVSplitterVC::tableViewSelectionDidChange()
+{
+    if (m_selectedRow < 0 || m_selectedRow % 2 == 1 || m_selectedRow / 2 >= m_tabList.size())
+        return;
+    m_currentActiveTab = m_selectedRow / 2;
+    const Tab &tab = m_tabList.at(m_currentActiveTab);
+    if (!tab.show) {
+        // Its row has not been made: recorded as active, nothing shown.
+        Q_EMIT validationStateChanged();
+        return;
+    }
+    const QString identifier = tab.identifier;
+    (this->*tab.show)();
+    m_selectedTargetType = QVTargets::indexOfIdentifier(identifier);
+    updateOnOffButtons();
+    Q_EMIT validationStateChanged();
+}
+
+void QVSplitterVC::updateOnOffButtons()
+{
+    const QString selected = QVTargets::identifierForIndex(m_selectedTargetType);
+    for (const Tab &tab : std::as_const(m_tabList)) {
+        if (tab.cell && tab.cell->targetTypeButton())
+            tab.cell->targetTypeButton()->setState(tab.identifier == selected ? 1 : 0);
+    }
+}
+
 void QVSplitterVC::changeActiveTabByTag(int tag)
 {
     const QString identifier = QVTargets::identifierForIndex(tag);
@@ -86,84 +470,199 @@ void QVSplitterVC::changeActiveTabByTag(int tag)
         }
     }
     m_currentActiveTab = index;
-    finishChange();
+    m_selectedRow = -1;
+    selectRow(2 * index);
+}
+
+// ---- closing -------------------------------------------------------------------------------------
+
+void QVSplitterVC::tabDidClose(QVTargetCellView *cell)
+{
+    if (!cell)
+        return;
+    for (int index = 0; index < m_tabList.size(); ++index) {
+        if (m_tabList.at(index).identifier == cell->tabTypeID() && m_tabList.at(index).cell == cell) {
+            closeTabAt(index);
+            return;
+        }
+    }
+    // A row already closed (its close button pressed again during its animation): nothing.
+}
+
+void QVSplitterVC::closeTabAt(int i)
+{
+    const int n = int(m_tabList.size());
+    if (i < 0 || i >= n)
+        return;
+    const QString identifier = m_tabList.takeAt(i).identifier;
+
+    const bool wasSelected = m_selectedRow >= 0 && i == m_selectedRow / 2;
+    if (i < m_currentActiveTab)
+        --m_currentActiveTab;
+    if (wasSelected) {
+        m_currentActiveTab = 0;
+        m_selectedRow = -1;
+    } else if (m_selectedRow > 2 * i) {
+        m_selectedRow -= 2;
+    }
+
+    if (n == 1 || m_rows.size() != 2 * n - 1) {
+        // The only tab (or a table that no longer matches the list, after Close All): no
+        // animation, the rows just go.
+        discardRows(m_rows);
+        m_rows.clear();
+        if (!m_tabList.isEmpty())
+            reloadData();
+    } else {
+        // The tab's row slides up and the separator next to it fades; both leave the table's
+        // rows at once, so that every later close or click sees the list as it now is.
+        const int tabRow = 2 * i;
+        const int separatorRow = i != n - 1 ? 2 * i + 1 : 2 * i - 1;
+        QVTableRowView *slidingRow = m_rows.at(tabRow);
+        QVTableRowView *fadingRow = m_rows.at(separatorRow);
+        m_rows.removeAt(qMax(tabRow, separatorRow));
+        m_rows.removeAt(qMin(tabRow, separatorRow));
+        for (QVTableRowView *row : {slidingRow, fadingRow}) {
+            if (auto *dyingCell = qobject_cast<QVTargetCellView *>(row->cell()))
+                dyingCell->setTargetDelegate(nullptr);
+            row->setEnabled(false);
+            row->setMinimumHeight(0);
+        }
+        const QPointer<QVSplitterVC> self(this);
+        const QPointer<QVTableRowView> sliding(slidingRow), fading(fadingRow);
+        const int remaining = int(m_tabList.size());
+        ++m_runningCloseAnimations;
+        NSAnimationContextBlocks::groupWithDuration(
+            kCloseDuration, QStringLiteral("easeOut"),
+            [self, sliding, fading, wasSelected] {
+                if (!self)
+                    return;
+                self->discardRows({sliding, fading});
+                --self->m_runningCloseAnimations;
+                if (wasSelected && self->m_selectedRow < 0)
+                    self->selectRow(0);
+                Q_EMIT self->validationStateChanged();
+            },
+            [this, slidingRow, fadingRow, remaining] {
+                platform::AnimationContext::animate(slidingRow, "maximumHeight", 0);
+                platform::ViewAnimator::setAlphaValue(fadingRow, 0.0);
+                platform::AnimationContext::animate(fadingRow, "maximumHeight", 0);
+                platform::AnimationContext::animate(this, "tableHeight", tableHeightForTabCount(remaining));
+            });
+    }
+
+    destroyPanelOfTarget(identifier);
+    Q_EMIT validationStateChanged();
+    if (m_tabList.isEmpty() && m_delegate)
+        m_delegate->lastTabDidClose();
 }
 
 void QVSplitterVC::closeActiveTab()
 {
-    if (m_currentActiveTab >= 0 && m_currentActiveTab < m_tabList.size())
-        removeTab(m_currentActiveTab);
+    if (!canTabClose())
+        return;
+    const QString selected = QVTargets::identifierForIndex(m_selectedTargetType);
+    for (int index = 0; index < m_tabList.size(); ++index) {
+        if (m_tabList.at(index).identifier == selected) {
+            closeTabAt(index);
+            return;
+        }
+    }
 }
 
 void QVSplitterVC::closeAllTabs()
 {
     m_tabList.clear();
+    // The table is not rebuilt (the document window drops the tabs), but its rows take no more
+    // clicks and no longer count as the table's.
+    for (QVTableRowView *row : std::as_const(m_rows)) {
+        if (auto *cell = qobject_cast<QVTargetCellView *>(row->cell()))
+            cell->setTargetDelegate(nullptr);
+        row->setEnabled(false);
+    }
+    m_rows.clear();
+    m_selectedRow = -1;
     m_currentActiveTab = 0;
-    finishChange();
+    destroyAllPanels();
+    Q_EMIT validationStateChanged();
     if (m_delegate)
         m_delegate->lastTabDidClose();
 }
 
 void QVSplitterVC::closeAllInactiveTabs()
 {
-    if (m_currentActiveTab < 0 || m_currentActiveTab >= m_tabList.size())
+    if (m_tabList.isEmpty())
         return;
-    const Tab active = m_tabList.at(m_currentActiveTab);
-    m_tabList = {active};
+    // The tab kept is the selected target's; while the selected tab is closing, none is selected
+    // yet and the active one (the first) is kept instead of emptying the list.
+    QString kept = QVTargets::identifierForIndex(m_selectedTargetType);
+    if (!tabIdentifiers().contains(kept))
+        kept = m_tabList.at(qBound(0, m_currentActiveTab, int(m_tabList.size()) - 1)).identifier;
+    QList<Tab> remaining;
+    QStringList removed;
+    for (const Tab &tab : std::as_const(m_tabList)) {
+        if (tab.identifier == kept)
+            remaining.append(Tab{tab.identifier, {}, nullptr});
+        else
+            removed.append(tab.identifier);
+    }
+    m_tabList = remaining;
+    for (const QString &identifier : std::as_const(removed))
+        destroyPanelOfTarget(identifier);
     m_currentActiveTab = 0;
-    finishChange();
+    reloadData();
+    setTableHeight(tableHeightForTabCount(1));
+    m_selectedRow = -1;
+    selectRow(0);
+    Q_EMIT validationStateChanged();
 }
+
+// ---- what the menu reads -------------------------------------------------------------------------
 
 int QVSplitterVC::activeDeviceType() const
 {
-    return m_activeDeviceType;
+    return m_mobileVC ? m_mobileVC->activeDeviceType() : 0;
 }
 
 void QVSplitterVC::changeDeviceType(int deviceType)
 {
-    if (deviceType < 0 || deviceType > 2 || deviceType == m_activeDeviceType)
+    if (!m_mobileVC)
         return;
-    m_activeDeviceType = deviceType;
+    m_mobileVC->changeDeviceType(deviceType);
     Q_EMIT validationStateChanged();
 }
 
 int QVSplitterVC::previewInDockState() const
 {
-    return m_previewInDockState;
+    return m_macVC && m_macVC->isShowMacPreview() ? 1 : 0;
 }
 
 void QVSplitterVC::previewInDockMacIcon(int state)
 {
-    m_previewInDockState = state;
-}
-
-void QVSplitterVC::removeTab(int index)
-{
-    // The closed tab was the active one: the first tab becomes active; a tab before the active
-    // one moves the active index down with the rest of the list.
-    const bool wasActive = index == m_currentActiveTab;
-    m_tabList.removeAt(index);
-    if (wasActive)
-        m_currentActiveTab = 0;
-    else if (index < m_currentActiveTab)
-        --m_currentActiveTab;
-    finishChange();
-    if (m_tabList.isEmpty() && m_delegate)
-        m_delegate->lastTabDidClose();
-}
-
-void QVSplitterVC::finishChange()
-{
-    reloadList();
+    if (!m_macVC || (state != 0) == m_macVC->isShowMacPreview())
+        return;
+    m_macVC->previewInDockMacIcon();
     Q_EMIT validationStateChanged();
 }
 
-void QVSplitterVC::reloadList()
+// ---- progress ------------------------------------------------------------------------------------
+
+void QVSplitterVC::progressingDidChange(const platform::Notification &notification)
 {
-    const QSignalBlocker blocker(m_list);
-    m_list->clear();
-    for (const Tab &tab : m_tabList)
-        m_list->addItem(tab.identifier);
-    if (!m_tabList.isEmpty())
-        m_list->setCurrentRow(m_currentActiveTab);
+    const QString target = notification.userInfo.value(kQVProgressingTargetKey).toString();
+    for (const Tab &tab : std::as_const(m_tabList)) {
+        if (tab.identifier != target)
+            continue;
+        QVProgressIndicator *progress = tab.cell ? tab.cell->progress() : nullptr;
+        if (!progress)
+            return;
+        if (notification.userInfo.value(kQVProgressingStateKey).toString() == kQVProgressingShow) {
+            progress->startAnimation();
+            progress->show();
+        } else {
+            progress->hide();
+            progress->stopAnimation();
+        }
+        return;
+    }
 }

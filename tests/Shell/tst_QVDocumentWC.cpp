@@ -351,6 +351,8 @@ void tst_QVDocumentWC::closeRules()
     QVERIFY(wc->splitterVC());
     QCOMPARE(wc->splitterVC()->tabIdentifiers(), QStringList{QVTargets::kWatch});
     QVERIFY(!enabled(*wc, QVMenuCommand::CloseAllTabs));
+    // Close is held back while the closed tab's row animates out.
+    QTRY_VERIFY(wc->splitterVC()->canTabClose());
     QVERIFY(!wc->window()->close());
     QVERIFY(wc->window()->isVisible());
     QCOMPARE(closing.count(), 0);
