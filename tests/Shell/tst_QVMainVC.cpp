@@ -3,7 +3,9 @@
 // information label, the size check with its three treatments and what Generate hands over, the
 // Add Target command, the settle delays, the screen-scale poll and the supported-files pop-up.
 
+#include "QVDocumentWC.h"
 #include "QVMainVC.h"
+#include "QVSplitterVC.h"
 #include "QVTargetCellView.h"
 #include "QVTargets.h"
 #include "QVUserDefaultsKeys.h"
@@ -111,6 +113,7 @@ private Q_SLOTS:
     void screenScalePoll();
     void openPanelFilter();
     void supportedFilesPopover();
+    void shownAndGeneratedInTheDocumentWindow();
 
 private:
     std::unique_ptr<QVMainVC> makeView();
@@ -605,6 +608,30 @@ void tst_QVMainVC::supportedFilesPopover()
     QCOMPARE(view->supportedFilesViewController(), content);
     QVERIFY(view->supportedFilesPopover()->isAncestorOf(content));
     view->supportedFilesPopover()->hide();
+}
+
+void tst_QVMainVC::shownAndGeneratedInTheDocumentWindow()
+{
+    QVDocumentWC wc;
+    wc.showWindow(nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(wc.window()));
+    QVMainVC *view = wc.mainVC();
+    view->setScaleFactorProvider([] { return 1.0; });
+    view->addNewImage(writeImage(QStringLiteral("Window.png"), canvas(1024, 1024, QColor(20, 160, 90))));
+    view->activateTargetByID(104);
+    QTRY_VERIFY(view->generateIconButton()->isEnabled());
+
+    // The drop zone shows the image: its middle has the image's colour.
+    QVDropImageView *zone = view->mainDropZone();
+    const QImage shot = zone->grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(20, 160, 90));
+
+    // Generate: the window opens the tabs for the chosen targets with the tool image.
+    QTest::mouseClick(view->generateIconButton(), Qt::LeftButton, Qt::NoModifier,
+                      view->generateIconButton()->rect().center());
+    QVERIFY(wc.splitterVC());
+    QCOMPARE(wc.splitterVC()->tabIdentifiers(), QStringList{QVTargets::kWeb});
+    QCOMPARE(wc.splitterVC()->generalImagePrototype().size(), QSizeF(1024, 1024));
 }
 
 QTEST_MAIN(tst_QVMainVC)
