@@ -338,6 +338,14 @@ void tst_QVMainVC::dropOfSeveralFilesAndOfData()
     // Only remote addresses: nothing to take.
     QVERIFY(!drop(*view, filesData({QStringLiteral("https://127.0.0.1:9/a.png")})));
     QCOMPARE(pixels(view->mainImage().toolImage()), QSize(24, 12));
+
+    // An image put into the drop zone past the intake check is turned away just the same, and the
+    // zone shows the previous preview again.
+    zone->setImage(platform::Image(canvas(1, 1)));
+    QCOMPARE(pixels(view->mainImage().toolImage()), QSize(24, 12));
+    QCOMPARE(pixels(zone->image()), QSize(12, 6));
+    QVERIFY2(view->sourceImageInfo().endsWith(localized("too small") + QLatin1Char('.')),
+             qPrintable(view->sourceImageInfo()));
 }
 
 void tst_QVMainVC::refusals_data()
