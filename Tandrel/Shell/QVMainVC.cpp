@@ -216,7 +216,13 @@ QVMainVC::QVMainVC(QWidget *parent)
     m_mainImage = QVGeneralImage::emptyRecord();
     reloadIcon();
 
-    // 7. Every change of the drop zone's image that the view does not make itself is an intake.
+    // 7. The drop zone watched from now on.
+    prepareObserver();
+}
+
+void QVMainVC::prepareObserver()
+{
+    // Every change of the drop zone's image that the view does not make itself is an intake.
     m_mainDropZone->setIntakeCheck(&QVMainVC::refusalReason);
     connect(m_mainDropZone, &QVDropImageView::imageChanged, this, [this] {
         if (!m_isReadyGenerate)
