@@ -216,7 +216,13 @@ QVMainVC::QVMainVC(QWidget *parent)
     m_mainImage = QVGeneralImage::emptyRecord();
     reloadIcon();
 
-    // 7. Every change of the drop zone's image that the view does not make itself is an intake.
+    // 7. The drop zone watched from now on.
+    prepareObserver();
+}
+
+void QVMainVC::prepareObserver()
+{
+    // Every change of the drop zone's image that the view does not make itself is an intake.
     m_mainDropZone->setIntakeCheck(&QVMainVC::refusalReason);
     connect(m_mainDropZone, &QVDropImageView::imageChanged, this, [this] {
         if (!m_isReadyGenerate)
@@ -348,23 +354,23 @@ void QVMainVC::prepareFile()
             }
         }
     }
+    QString fileName = m_mainDropZone->strImageName();
+    if (!m_mainDropZone->strImageExtention().isEmpty())
+        fileName += QLatin1Char('.') + m_mainDropZone->strImageExtention();
     if (record.toolImage().isNull()) {
-        // Only an image the intake check let through gets here, so this is a conversion that
-        // failed: the previous image stays in every respect.
-        qCWarning(lcMainView, "could not derive the record of a %d x %d image", width, height);
-        const QString fileName = QFileInfo(m_mainDropZone->strImageName() + QLatin1Char('.')
-                                           + m_mainDropZone->strImageExtention()).fileName();
+        // The intake paths turn such images away before they get here; an image set into the
+        // drop zone some other way, or a conversion that failed, ends the same way: the previous
+        // image stays in every respect.
+        const QString reason = refusalReason(source);
+        qCInfo(lcMainView, "no record derived from a %d x %d image", width, height);
         m_mainDropZone->setStrImageName(m_recordName);
         m_mainDropZone->setStrImageExtention(m_recordExtension);
         reloadIcon();
-        refuse(fileName, kNotAnImage);
+        refuse(fileName, reason.isEmpty() ? kNotAnImage : reason);
         return;
     }
 
     // 2. The information label.
-    QString fileName = m_mainDropZone->strImageName();
-    if (!m_mainDropZone->strImageExtention().isEmpty())
-        fileName += QLatin1Char('.') + m_mainDropZone->strImageExtention();
     writeInfo(fileName, width, height, colorSpaceName(pixels));
 
     m_mainImage = record;

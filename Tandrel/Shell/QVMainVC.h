@@ -72,8 +72,10 @@ public:
     // The open panel's filter: the eleven file types, matched regardless of case.
     static QString openPanelNameFilter();
 
-    // Observation of the drop zone: a change of its image starts an intake unless the view is
-    // changing it itself (isReadyGenerate).
+    // Starts observing the drop zone (done once by the constructor): a change of its image
+    // starts an intake (mainImageDropped) unless the view is changing it itself
+    // (isReadyGenerate); a drop it turns away is reported in the label.
+    void prepareObserver();
     void mainImageDropped();
     // The derivation of the record from the drop zone's image.
     void prepareFile();

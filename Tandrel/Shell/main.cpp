@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -61,7 +62,15 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Tandrel"));
     QApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
     QApplication::setDesktopFileName(QLatin1String(kQVDesktopFileName));
-    platform::installTranslations(platform::kMainBundlePrefix);
+    // The English texts stand in for any language the application has no table for, as the
+    // development language does.
+    if (!platform::installTranslations(platform::kMainBundlePrefix)) {
+        auto *english = new QTranslator(&application);
+        if (english->load(platform::resourcePath(platform::kMainBundlePrefix, QStringLiteral("i18n/Tandrel_en.qm"))))
+            QCoreApplication::installTranslator(english);
+        else
+            delete english;
+    }
     // The application ends when its document window closes, not when its last window does.
     QApplication::setQuitOnLastWindowClosed(false);
 
