@@ -35,6 +35,17 @@ inline QColor shownColour(const QVImageWell *well)
     return bitmap.pixelColor(bitmap.width() / 2, bitmap.height() / 2);
 }
 
+// Whether a well shows the "PreparingDZ" placeholder (nothing at all while the application has
+// no such picture).
+inline bool showsPlaceholder(const QVImageWell *well)
+{
+    const platform::Image placeholder = QVPanelVC::preparingImage();
+    const platform::Image shown = well->image();
+    if (placeholder.isNull() || shown.isNull())
+        return placeholder.isNull() && shown.isNull();
+    return shown.representations().first().bitmap == placeholder.representations().first().bitmap;
+}
+
 // What the user drops: image data, as a drag from another application carries it.
 inline bool dropPicture(QVImageWell *well, const QColor &colour)
 {

@@ -292,7 +292,7 @@ void tst_QVMobileVC::dropSendsThatHoldersOwnOperation()
     QCOMPARE(*m_factory.log, QStringList{operation});
     const QImage sent = m_factory.last->lastSlotImage.representations().first().bitmap;
     QCOMPARE(sent.pixelColor(sent.width() / 2, sent.height() / 2), QColor(Qt::blue));
-    QCOMPARE(paneltest::shownColour(well), QColor()); // "PreparingDZ", which tests run without
+    QVERIFY(paneltest::showsPlaceholder(well));
     // The dropped slot waits for its new preview; the others keep theirs.
     if (slot != Interface::Slot87iOS8)
         QCOMPARE(paneltest::shownColour(panel->holder(Interface::Slot87iOS8)->holderImage()), QColor(Qt::green));
@@ -393,7 +393,7 @@ void tst_QVMobileVC::withoutPlugInEverythingIsInert()
     auto panel = makePanel();
     QVERIFY(!panel->hasPlugIn());
     for (QVImageWell *well : panel->wells())
-        QVERIFY(well->image().isNull()); // "PreparingDZ", which tests run without
+        QVERIFY(paneltest::showsPlaceholder(well));
     panel->changeDeviceType(QVMobileVC::iPad);
     QCOMPARE(storedFamily(), qint64(QVMobileVC::iPad));
     panel->createiPadIconset();
