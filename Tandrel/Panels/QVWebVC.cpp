@@ -72,12 +72,13 @@ void QVWebVC::setupView()
 
 QVImageWell *QVWebVC::webIconWell(int pixels) const
 {
-    return ui ? findChild<QVImageWell *>(QStringLiteral("webIcon_%1_pxImage").arg(pixels)) : nullptr;
+    // The pages are not always in the panel (the one not shown has no parent).
+    return ui ? ui->webClipIconView->findChild<QVImageWell *>(QStringLiteral("webIcon_%1_pxImage").arg(pixels)) : nullptr;
 }
 
 QVImageWell *QVWebVC::faviconWell(int pixels) const
 {
-    return ui ? findChild<QVImageWell *>(QStringLiteral("favicon_%1_pxImage").arg(pixels)) : nullptr;
+    return ui ? ui->faviconIconView->findChild<QVImageWell *>(QStringLiteral("favicon_%1_pxImage").arg(pixels)) : nullptr;
 }
 
 void QVWebVC::plugInStart(const platform::Image &source)
