@@ -2,7 +2,7 @@
 // the holders moving between layouts with their previews, drops, exports and the teardown.
 
 #include "FakeMobileWatchRenderers.h"
-#include "PanelTestSupport.h"
+#include "MobileWatchTestSupport.h"
 
 #include "QVHolderVC.h"
 #include "QVMobileVC.h"

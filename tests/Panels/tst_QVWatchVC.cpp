@@ -2,7 +2,7 @@
 // the shared 80 slot's three wells, drops, pages, exports and the teardown.
 
 #include "FakeMobileWatchRenderers.h"
-#include "PanelTestSupport.h"
+#include "MobileWatchTestSupport.h"
 
 #include "QVWatchVC.h"
 
