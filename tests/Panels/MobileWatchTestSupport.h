@@ -12,6 +12,7 @@
 #include "QVTransition.h"
 
 #include <QColor>
+#include <cstdlib>
 #include <QImage>
 #include <QMimeData>
 #include <QStringList>
@@ -35,6 +36,14 @@ inline QColor shownColour(const QVImageWell *well)
         return {};
     const QImage bitmap = image.representations().first().bitmap;
     return bitmap.pixelColor(bitmap.width() / 2, bitmap.height() / 2);
+}
+
+// Colours equal up to the rounding of a resampler.
+inline bool near(const QColor &a, const QColor &b, int tolerance = 3)
+{
+    return a.isValid() && b.isValid() && std::abs(a.red() - b.red()) <= tolerance
+        && std::abs(a.green() - b.green()) <= tolerance && std::abs(a.blue() - b.blue()) <= tolerance
+        && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
 inline bool showsPlaceholder(const QVImageWell *well)
