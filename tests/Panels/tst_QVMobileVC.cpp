@@ -305,18 +305,21 @@ void tst_QVMobileVC::exportCommandsReachTheirEntryPoints_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("kind");
-    QTest::newRow("universal set") << "createUniversalIconset" << int(Interface::Export::UniversalIconset);
-    QTest::newRow("universal icons") << "createUniversalIcons" << int(Interface::Export::UniversalIcons);
-    QTest::newRow("iPhone set") << "createiPhoneIconset" << int(Interface::Export::iPhoneIconset);
-    QTest::newRow("iPhone icons") << "createiPhoneIcons" << int(Interface::Export::iPhoneIcons);
-    QTest::newRow("iPad set") << "createiPadIconset" << int(Interface::Export::iPadIconset);
-    QTest::newRow("iPad icons") << "createiPadIcons" << int(Interface::Export::iPadIcons);
+    // A set goes into a folder that is there ("AppIcon.appiconset" inside it); icons into a new one.
+    QTest::addColumn<bool>("intoFolder");
+    QTest::newRow("universal set") << "createUniversalIconset" << int(Interface::Export::UniversalIconset) << true;
+    QTest::newRow("universal icons") << "createUniversalIcons" << int(Interface::Export::UniversalIcons) << false;
+    QTest::newRow("iPhone set") << "createiPhoneIconset" << int(Interface::Export::iPhoneIconset) << true;
+    QTest::newRow("iPhone icons") << "createiPhoneIcons" << int(Interface::Export::iPhoneIcons) << false;
+    QTest::newRow("iPad set") << "createiPadIconset" << int(Interface::Export::iPadIconset) << true;
+    QTest::newRow("iPad icons") << "createiPadIcons" << int(Interface::Export::iPadIcons) << false;
 }
 
 void tst_QVMobileVC::exportCommandsReachTheirEntryPoints()
 {
     QFETCH(QString, command);
     QFETCH(int, kind);
+    QFETCH(bool, intoFolder);
     auto panel = makePanel();
     m_factory.log->clear();
     const std::map<QString, void (QVMobileVC::*)()> commands{
@@ -330,6 +333,7 @@ void tst_QVMobileVC::exportCommandsReachTheirEntryPoints()
     (panel.get()->*commands.at(command))();
     QCOMPARE(m_env.requests.size(), 1);
     QCOMPARE(m_env.requests.first().command, command);
+    QCOMPARE(m_env.requests.first().kind == QVPanelVC::ExportRequest::Kind::ExistingFolder, intoFolder);
     QCOMPARE(*m_factory.log, QStringList{QStringLiteral("exportAt(%1)").arg(kind)});
     QCOMPARE(m_factory.last->lastDestination, m_env.destination);
 }

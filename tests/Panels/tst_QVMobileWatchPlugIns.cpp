@@ -95,6 +95,14 @@ void tst_QVMobileWatchPlugIns::mobileRendersDropsAndExports()
     QCOMPARE(completed.first().first().toBool(), false);
     QVERIFY(pngFilesUnder(m_env.destination) > 0);
     QCOMPARE(m_env.events, QStringList{QStringLiteral("CreateIcon")});
+
+    // The set goes inside the chosen folder.
+    m_env.destination = m_env.dir.filePath(QStringLiteral("ios/Assets"));
+    QVERIFY(QDir().mkpath(m_env.destination));
+    panel.createUniversalIconset();
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 2, kRenderWaitMs);
+    QCOMPARE(completed.last().first().toBool(), false);
+    QVERIFY(pngFilesUnder(m_env.destination + QStringLiteral("/AppIcon.appiconset")) > 0);
     panel.destroyMobileIcon();
 }
 
