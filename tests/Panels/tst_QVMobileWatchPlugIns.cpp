@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kRenderWaitMs = 15000;
+// The renderers convert the source to sRGB, which moves pure colours a little.
+constexpr int kColourTolerance = 12;
 
 bool hasModule(const char *name)
 {
@@ -77,7 +79,7 @@ void tst_QVMobileWatchPlugIns::mobileRendersDropsAndExports()
     panel.startIconsGeneration();
     // All twelve slots render whatever family is shown.
     QTRY_VERIFY_WITH_TIMEOUT(allFilled(panel), kRenderWaitMs);
-    QVERIFY(paneltest::near(paneltest::shownColour(panel.holder(QVMobileIconInterface::Slot152iOS7)->holderImage()), QColor(Qt::red)));
+    QVERIFY(paneltest::near(paneltest::shownColour(panel.holder(QVMobileIconInterface::Slot152iOS7)->holderImage()), QColor(Qt::red), kColourTolerance));
 
     QSignalSpy filled(&panel, &QVPanelVC::slotFilled);
     QVImageWell *well = panel.holder(QVMobileIconInterface::Slot120iOS8)->holderImage();
@@ -85,8 +87,8 @@ void tst_QVMobileWatchPlugIns::mobileRendersDropsAndExports()
     QVERIFY(paneltest::showsPlaceholder(well));
     QTRY_COMPARE_WITH_TIMEOUT(filled.size(), 1, kRenderWaitMs);
     QCOMPARE(filled.first().first().toInt(), int(QVMobileIconInterface::Slot120iOS8));
-    QVERIFY(paneltest::near(paneltest::shownColour(well), QColor(Qt::blue)));
-    QVERIFY(paneltest::near(paneltest::shownColour(panel.holder(QVMobileIconInterface::Slot120iOS7)->holderImage()), QColor(Qt::red)));
+    QVERIFY(paneltest::near(paneltest::shownColour(well), QColor(Qt::blue), kColourTolerance));
+    QVERIFY(paneltest::near(paneltest::shownColour(panel.holder(QVMobileIconInterface::Slot120iOS7)->holderImage()), QColor(Qt::red), kColourTolerance));
 
     QSignalSpy completed(&panel, &QVPanelVC::exportCompleted);
     m_env.destination = m_env.dir.filePath(QStringLiteral("ios/iPhone Icons"));
@@ -143,7 +145,7 @@ void tst_QVMobileWatchPlugIns::watchRendersSwitchesPreviewAndExports()
     QTRY_COMPARE_WITH_TIMEOUT(filled.size(), 3, kRenderWaitMs);
     for (auto op : {QVWatchIconInterface::Op80_HomeScreen_38, QVWatchIconInterface::Op80_LongLook_38,
                     QVWatchIconInterface::Op80_HomeScreen_42})
-        QVERIFY(paneltest::near(paneltest::shownColour(panel.well(op)), QColor(Qt::blue)));
+        QVERIFY(paneltest::near(paneltest::shownColour(panel.well(op)), QColor(Qt::blue), kColourTolerance));
 
     QSignalSpy completed(&panel, &QVPanelVC::exportCompleted);
     m_env.destination = m_env.dir.filePath(QStringLiteral("watch/AppIcon.appiconset"));
