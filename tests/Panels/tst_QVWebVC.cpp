@@ -491,6 +491,15 @@ private Q_SLOTS:
         QVERIFY(panel->settingsPopover());
         QCOMPARE(panel->settingsPopover()->content(), settings);
         QCOMPARE(settings->webVersionTypeSelected(), QStringLiteral("1"));
+        // Closed and opened again: the closed one, once gone, does not take the view along.
+        panel->settingsPopover()->close();
+        QTest::qWait(10);
+        panel->showSettingsPopover(panel->settingsButton());
+        QPointer<QVPopover> third = panel->settingsPopover();
+        QTest::qWait(10);
+        QVERIFY(third && third->isVisible());
+        QCOMPARE(settings->parentWidget(), third.data());
+        QVERIFY(settings->isVisibleTo(third));
     }
 };
 
