@@ -29,6 +29,7 @@ private Q_SLOTS:
     void startsOnceInContractOrder();
     void familiesMoveTheirHoldersWithTheirPreviews();
     void storePageMovesOnlyThe1024Holder();
+    void popupChoiceChangesTheFamily();
     void savedFamilyOpensTheNextPanel_data();
     void savedFamilyOpensTheNextPanel();
     void invalidFamilyIsNeverStored_data();
@@ -182,6 +183,19 @@ void tst_QVMobileVC::storePageMovesOnlyThe1024Holder()
     panel->changeTypeControl(QVMobileVC::iPad, store);
     QTest::qWait(20);
     QCOMPARE(panel->storeIconView(QVMobileVC::iPad)->parentWidget(), panel->subGeneralView(QVMobileVC::iPad));
+}
+
+void tst_QVMobileVC::popupChoiceChangesTheFamily()
+{
+    auto panel = makePanel();
+    QViOSDevicesPopUpButton *popup = panel->changeMobileDevicePopUpButton();
+    const int iPadItem = popup->findData(int(QVMobileVC::iPad));
+    popup->setCurrentIndex(iPadItem);
+    // Selecting from code is not the user's choice; the user's arrives as activated.
+    QCOMPARE(storedFamily(), qint64(QVMobileVC::Universal));
+    Q_EMIT popup->activated(iPadItem);
+    QCOMPARE(storedFamily(), qint64(QVMobileVC::iPad));
+    QTRY_VERIFY(holdersInPlace(*panel, QVMobileVC::iPad));
 }
 
 void tst_QVMobileVC::savedFamilyOpensTheNextPanel_data()
@@ -343,7 +357,11 @@ void tst_QVMobileVC::exportCompletionSoundEventAndFailureLine()
     auto panel = makePanel();
     QSignalSpy sounds(panel.get(), &QVPanelVC::exportSoundRequested);
 
-    panel->createiPadIcons();
+    // Through the button of the family shown.
+    auto *button = panel->findChild<QVButton *>(QStringLiteral("universalIconsExportButton"));
+    QVERIFY(button);
+    Q_EMIT button->triggered(button);
+    QCOMPARE(m_env.requests.last().command, QStringLiteral("createUniversalIcons"));
     m_factory.last->lastCompletion(true);
     QCOMPARE(sounds.count(), 0);
     QVERIFY(m_env.events.isEmpty());
