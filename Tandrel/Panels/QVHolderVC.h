@@ -4,9 +4,10 @@
 // one per slot, and moves each holder's view between the pages' empty places, so a preview and
 // a dropped picture travel with the holder whatever family is shown.
 //
-// All holders behave alike; they differ only by the pixel size they show (29 ... 1024), which
-// also names their interface file "QVHolder_<pixels>" and sizes the well on screen. The two
-// 120-pixel slots (iOS 7 and iOS 8) are two holders of the same size.
+// All holders behave alike and share one form (QVHolder.ui); they differ only by the pixel size
+// they show (29 ... 1024), which sizes the well on screen and names the holder
+// "QVHolder_<pixels>" (its object name). The two 120-pixel slots (iOS 7 and iOS 8) are two
+// holders of the same size.
 //
 // Call order: construct (the form is set up), loadView() (the well shows the "PreparingDZ"
 // placeholder), then setImage() as previews arrive. The well is the panel's to observe.
@@ -37,7 +38,7 @@ public:
 
     int pixels() const { return m_pixels; }
     int currentVersion() const { return m_currentVersion; }
-    // "QVHolder_<pixels>".
+    // "QVHolder_<pixels>", the holder's name for its size.
     QString nibName() const;
 
     // The well's size on screen: the slot's own size up to 100 pixels, 256 for the App Store

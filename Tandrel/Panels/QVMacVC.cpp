@@ -54,6 +54,7 @@ QVMacVC::~QVMacVC()
 {
     m_settingViewController->setDelegate(nullptr);
     delete m_settingsPopover.data();
+    delete m_closedPopover.data();
     destroyPlugIn();
     if (m_isShowMacPreview)
         previewInDockMacIcon();
@@ -149,9 +150,17 @@ void QVMacVC::createSettingsPopover()
 {
     if (m_settingsPopover)
         return;
+    // The one closed before goes now, before the new one shows: a popup window destroyed while
+    // another is open can take that one down with it.
+    delete m_closedPopover.data();
     m_settingViewController->setDelegate(this);
     m_settingsPopover = new QVPopover(m_settingViewController.get(), QVPopover::Edge::Below, this);
-    connect(m_settingsPopover, &QVPopover::didClose, this, &QVMacVC::popoverDidClose);
+    // Only the current popover's close drops it; an older one may still be on its way out.
+    QVPopover *popover = m_settingsPopover;
+    connect(popover, &QVPopover::didClose, this, [this, popover] {
+        if (popover == m_settingsPopover)
+            popoverDidClose();
+    });
 }
 
 void QVMacVC::showSettingsPopover(QWidget *sender)
@@ -162,8 +171,9 @@ void QVMacVC::showSettingsPopover(QWidget *sender)
 
 void QVMacVC::popoverDidClose()
 {
-    if (m_settingsPopover)
-        m_settingsPopover->deleteLater();
+    // Dropped, but deleted only when the next one is made (or with the panel): this runs inside
+    // the popover's own hide.
+    m_closedPopover = m_settingsPopover;
     m_settingsPopover = nullptr;
 }
 

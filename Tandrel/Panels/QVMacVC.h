@@ -120,6 +120,7 @@ private:
     std::unique_ptr<QVMacIconsInterface> m_macIcons;
     std::unique_ptr<QVMacSettingsVC> m_settingViewController;
     QPointer<QVPopover> m_settingsPopover;
+    QPointer<QVPopover> m_closedPopover;
     QAction *m_previewInDockAction = nullptr;
     bool m_isShowMacPreview = false;
     QIcon m_savedWindowIcon;

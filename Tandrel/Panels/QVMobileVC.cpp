@@ -376,14 +376,14 @@ bool QVMobileVC::respondsTo(Method method) const
 
 // --- Exports --------------------------------------------------------------------------------
 
-void QVMobileVC::runMobileExport(const char *command, Interface::Export kind, const QString &suggestedName,
-                                 const QString &extension)
+void QVMobileVC::runMobileExport(const char *command, Interface::Export kind, const QString &suggestedName)
 {
     ExportRequest request;
     request.command = QLatin1String(command);
-    request.kind = ExportRequest::Kind::NewPath;
+    // An icon set is made as "AppIcon.appiconset" inside a folder the user picks (as Xcode keeps
+    // it in an asset catalogue); the loose icons go into a new folder.
+    request.kind = suggestedName.isEmpty() ? ExportRequest::Kind::ExistingFolder : ExportRequest::Kind::NewPath;
     request.suggestedName = suggestedName;
-    request.extension = extension;
     runExport(request, [this, kind](const ExportDestination &destination, ExportCompletion completion) {
         m_mobileIcons->exportAt(kind, destination.path, std::move(completion));
     });
@@ -391,35 +391,32 @@ void QVMobileVC::runMobileExport(const char *command, Interface::Export kind, co
 
 void QVMobileVC::createUniversalIconset()
 {
-    runMobileExport("createUniversalIconset", Interface::Export::UniversalIconset, QStringLiteral("AppIcon.appiconset"),
-                    QStringLiteral("appiconset"));
+    runMobileExport("createUniversalIconset", Interface::Export::UniversalIconset, {});
 }
 
 void QVMobileVC::createUniversalIcons()
 {
-    runMobileExport("createUniversalIcons", Interface::Export::UniversalIcons, QStringLiteral("Universal Icons"), {});
+    runMobileExport("createUniversalIcons", Interface::Export::UniversalIcons, QStringLiteral("Universal Icons"));
 }
 
 void QVMobileVC::createiPhoneIconset()
 {
-    runMobileExport("createiPhoneIconset", Interface::Export::iPhoneIconset, QStringLiteral("AppIcon.appiconset"),
-                    QStringLiteral("appiconset"));
+    runMobileExport("createiPhoneIconset", Interface::Export::iPhoneIconset, {});
 }
 
 void QVMobileVC::createiPhoneIcons()
 {
-    runMobileExport("createiPhoneIcons", Interface::Export::iPhoneIcons, QStringLiteral("iPhone Icons"), {});
+    runMobileExport("createiPhoneIcons", Interface::Export::iPhoneIcons, QStringLiteral("iPhone Icons"));
 }
 
 void QVMobileVC::createiPadIconset()
 {
-    runMobileExport("createiPadIconset", Interface::Export::iPadIconset, QStringLiteral("AppIcon.appiconset"),
-                    QStringLiteral("appiconset"));
+    runMobileExport("createiPadIconset", Interface::Export::iPadIconset, {});
 }
 
 void QVMobileVC::createiPadIcons()
 {
-    runMobileExport("createiPadIcons", Interface::Export::iPadIcons, QStringLiteral("iPad Icons"), {});
+    runMobileExport("createiPadIcons", Interface::Export::iPadIcons, QStringLiteral("iPad Icons"));
 }
 
 // --- Preview popover ------------------------------------------------------------------------

@@ -146,8 +146,8 @@ private:
 
     void initializeMobileLocalize();
     void applyFamily(Family family);
-    void runMobileExport(const char *command, QVMobileIconInterface::Export kind, const QString &suggestedName,
-                         const QString &extension);
+    // `suggestedName` names the new folder of the loose icons; empty for an icon set.
+    void runMobileExport(const char *command, QVMobileIconInterface::Export kind, const QString &suggestedName);
 
     std::unique_ptr<QVMobileIconInterface> m_mobileIcons;
     std::unique_ptr<Ui::QVMobileView> ui;

@@ -19,7 +19,8 @@ QVPopover::QVPopover(QWidget *content, Edge edge, QWidget *parent)
 
 QVPopover::~QVPopover()
 {
-    if (m_content) {
+    // A popover closed and reopened in one turn: the content already sits in the new one.
+    if (m_content && m_content->parentWidget() == this) {
         m_content->hide();
         m_content->setParent(nullptr);
     }
@@ -43,6 +44,7 @@ QRect QVPopover::frameRectFor(const QWidget *anchor) const
 
 void QVPopover::showRelativeTo(QWidget *anchor)
 {
+    m_closed = false;
     setGeometry(frameRectFor(anchor));
     show();
 }
@@ -50,5 +52,8 @@ void QVPopover::showRelativeTo(QWidget *anchor)
 void QVPopover::hideEvent(QHideEvent *event)
 {
     QFrame::hideEvent(event);
-    Q_EMIT didClose();
+    if (!m_closed) {
+        m_closed = true;
+        Q_EMIT didClose();
+    }
 }

@@ -6,8 +6,8 @@
 // along the screen's edge to stay on it, never flipped to the other side of its anchor.
 //
 // Ownership: the content is not owned. It is the popover's child while shown and is handed back
-// (without a parent, hidden) when the popover is destroyed, so the content and its state outlive
-// any number of popovers. The panel drops a popover after didClose (deleteLater).
+// (without a parent, hidden) when the popover is destroyed, unless a newer popover has taken it, so the content and its state outlive
+// any number of popovers. The panel drops a popover after didClose and deletes it before it makes the next one.
 // Threading: main thread.
 
 #include <QFrame>
@@ -30,6 +30,7 @@ public:
     QRect frameRectFor(const QWidget *anchor) const;
 
 Q_SIGNALS:
+    // Once per showing, when it hides.
     void didClose();
 
 protected:
@@ -38,4 +39,5 @@ protected:
 private:
     QPointer<QWidget> m_content;
     Edge m_edge;
+    bool m_closed = false; // didClose sent for the current showing
 };

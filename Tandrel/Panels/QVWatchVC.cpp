@@ -7,6 +7,9 @@
 
 #include "QVButton.h"
 #include "QVButtonGroup.h"
+#include "Fonts.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -52,6 +55,17 @@ void QVWatchVC::setupView()
     };
     for (const auto &[well, operation] : wells)
         addWell(well, operation);
+
+    // The form marks its headings and the wells' captions; they take the interface's fonts.
+    const QFont title = platform::fontNamed(QStringLiteral("HelveticaNeue"), 13);
+    const QFont caption = platform::fontNamed(QStringLiteral("HelveticaNeue-Light"), 11);
+    for (QLabel *label : findChildren<QLabel *>()) {
+        const QString role = label->property("qvRole").toString();
+        if (role == QLatin1String("sectionTitle"))
+            label->setFont(title);
+        else if (role == QLatin1String("wellCaption"))
+            label->setFont(caption);
+    }
 
     ui->pageStash->hide();
     wirePages(ui->watchButtonGroup, ui->generalWatchIconView, {ui->watchIconView, ui->watchAdditionalIconView});

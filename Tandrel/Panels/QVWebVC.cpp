@@ -53,6 +53,7 @@ QVWebVC::~QVWebVC()
 {
     destroyPlugIn();
     delete m_settingsPopover.data();
+    delete m_closedPopover.data();
 }
 
 void QVWebVC::setupView()
@@ -72,12 +73,13 @@ void QVWebVC::setupView()
 
 QVImageWell *QVWebVC::webIconWell(int pixels) const
 {
-    return ui ? findChild<QVImageWell *>(QStringLiteral("webIcon_%1_pxImage").arg(pixels)) : nullptr;
+    // The pages are not always in the panel (the one not shown has no parent).
+    return ui ? ui->webClipIconView->findChild<QVImageWell *>(QStringLiteral("webIcon_%1_pxImage").arg(pixels)) : nullptr;
 }
 
 QVImageWell *QVWebVC::faviconWell(int pixels) const
 {
-    return ui ? findChild<QVImageWell *>(QStringLiteral("favicon_%1_pxImage").arg(pixels)) : nullptr;
+    return ui ? ui->faviconIconView->findChild<QVImageWell *>(QStringLiteral("favicon_%1_pxImage").arg(pixels)) : nullptr;
 }
 
 void QVWebVC::plugInStart(const platform::Image &source)
@@ -128,8 +130,16 @@ void QVWebVC::createSettingsPopover()
 {
     if (m_settingsPopover)
         return;
+    // The one closed before goes now, before the new one shows: a popup window destroyed while
+    // another is open can take that one down with it.
+    delete m_closedPopover.data();
     m_settingsPopover = new QVPopover(m_settingViewController.get(), QVPopover::Edge::Above, this);
-    connect(m_settingsPopover, &QVPopover::didClose, this, &QVWebVC::popoverDidClose);
+    // Only the current popover's close drops it; an older one may still be on its way out.
+    QVPopover *popover = m_settingsPopover;
+    connect(popover, &QVPopover::didClose, this, [this, popover] {
+        if (popover == m_settingsPopover)
+            popoverDidClose();
+    });
 }
 
 void QVWebVC::showSettingsPopover(QWidget *sender)
@@ -140,8 +150,9 @@ void QVWebVC::showSettingsPopover(QWidget *sender)
 
 void QVWebVC::popoverDidClose()
 {
-    if (m_settingsPopover)
-        m_settingsPopover->deleteLater();
+    // Dropped, but deleted only when the next one is made (or with the panel): this runs inside
+    // the popover's own hide.
+    m_closedPopover = m_settingsPopover;
     m_settingsPopover = nullptr;
 }
 

@@ -89,4 +89,5 @@ private:
     std::unique_ptr<QVWebIconsInterface> m_webIcons;
     std::unique_ptr<QVWebSettingsVC> m_settingViewController;
     QPointer<QVPopover> m_settingsPopover;
+    QPointer<QVPopover> m_closedPopover;
 };

@@ -82,6 +82,10 @@ public:
     void setMobileExportType(quint32) override {}
     quint32 exportType() const override { return 7; }
     void setExportType(quint32) override {}
+    // Newer members of the renderer's interface, declared without `override` so the fake builds
+    // against the interface with and without them.
+    void setCurrentEffectStatus(int) {}
+    QWidget *accessoryVC() { return nullptr; }
     std::shared_ptr<QVIconPrototype> prototype(Slot) const override { return {}; }
 
     void makeiPhoneIcons(ExportCompletion c) override { exportCalled("makeiPhoneIcons", std::move(c)); }

@@ -1,73 +1,87 @@
 #pragma once
-// What the iOS and watchOS panel tests share: a private defaults file, quick transitions, the
-// export sound and rating event caught instead of played and counted, pictures and drops.
+// What the panel tests share: pictures drawn here, the completion's sound and rating event
+// caught in the test, and the drop of a picture on a well through the widget's drop events.
 
-#include "QVPanelVC.h"
-
-#include "Defaults.h"
 #include "Image.h"
 #include "QVImageWell.h"
-#include "QVTransition.h"
+#include "QVPanelVC.h"
+#include "QVShellServices.h"
 
-#include <QColor>
-#include <QImage>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QStringList>
-#include <QTemporaryDir>
+#include <QTest>
 
-namespace paneltest {
+namespace panels {
 
-// A square picture of one colour: previews and dropped pictures told apart by colour.
-inline platform::Image picture(const QColor &colour, int side = 64)
+inline QImage solid(int side, QColor colour)
 {
     QImage image(side, side, platform::kCanvasFormat);
     image.fill(colour);
-    return platform::Image(image);
+    return image;
 }
 
-// The colour a well shows at its centre; invalid when it shows nothing.
-inline QColor shownColour(const QVImageWell *well)
+// A picture with a body and a frame, so placement and scaling show.
+inline QImage icon(int side)
 {
-    const platform::Image image = well->image();
-    if (image.isNull() || image.representations().isEmpty())
-        return {};
-    const QImage bitmap = image.representations().first().bitmap;
-    return bitmap.pixelColor(bitmap.width() / 2, bitmap.height() / 2);
+    QImage image = solid(side, Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(QRectF(side * 0.05, side * 0.05, side * 0.9, side * 0.9), QColor(40, 120, 220));
+    painter.fillRect(QRectF(side * 0.3, side * 0.3, side * 0.4, side * 0.4), Qt::white);
+    return image;
 }
 
-// What the user drops: image data, as a drag from another application carries it.
-inline bool dropPicture(QVImageWell *well, const QColor &colour)
+inline bool showsPlaceholder(const QVImageWell *well)
+{
+    return well->bitmap() == QVPanelVC::preparingImage().representations().value(0).bitmap;
+}
+
+// The colour at the centre of what a well shows.
+inline QColor centreOf(const QVImageWell *well)
+{
+    const QImage bitmap = well->bitmap();
+    return bitmap.isNull() ? QColor() : bitmap.pixelColor(bitmap.width() / 2, bitmap.height() / 2);
+}
+
+// Drops `mime` on `well` the way the window system does: enter, then drop. Returns whether the
+// enter was accepted.
+inline bool dropOn(QVImageWell *well, QMimeData *mime)
+{
+    const QPoint at = well->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(well, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(well, &drop);
+    return true;
+}
+
+inline bool dropImage(QVImageWell *well, const QImage &image)
 {
     QMimeData mime;
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(colour);
     mime.setImageData(image);
-    return well->dropMimeData(&mime);
+    return dropOn(well, &mime);
 }
 
-// The environment every panel test runs in; events fired and sounds asked for are counted.
-struct Environment {
-    QTemporaryDir dir;
+// The completion's sound name and rating event, caught here for the test's life.
+struct CompletionCatcher {
     QStringList events;
-    QList<QVPanelVC::ExportRequest> requests;
-    QString destination;
-
-    void install()
+    explicit CompletionCatcher(const QString &soundName = QStringLiteral("Complete"))
     {
-        platform::Defaults::setStorePathForTesting(dir.filePath(QStringLiteral("Tandrel.conf")));
-        QVTransition::setDurationScale(0.01);
-        QVPanelVC::setExportSoundNameProvider([] { return QStringLiteral("Complete"); });
+        QVPanelVC::setExportSoundNameProvider([soundName] { return soundName; });
         QVShellServices services;
         services.eventFired = [this](const QString &event) { events.append(event); };
         QVPanelVC::setShellServices(services);
-        destination = dir.filePath(QStringLiteral("export"));
-        QVPanelVC::setDefaultExportDestinationProvider([this](const QVPanelVC::ExportRequest &request) {
-            requests.append(request);
-            QVPanelVC::ExportDestination chosen;
-            chosen.path = destination;
-            return chosen;
-        });
+    }
+    ~CompletionCatcher()
+    {
+        QVPanelVC::setExportSoundNameProvider({});
+        QVPanelVC::setShellServices(std::nullopt);
     }
 };
 
-} // namespace paneltest
+} // namespace panels

@@ -2,7 +2,7 @@
 // the holders moving between layouts with their previews, drops, exports and the teardown.
 
 #include "FakeMobileWatchRenderers.h"
-#include "PanelTestSupport.h"
+#include "MobileWatchTestSupport.h"
 
 #include "QVHolderVC.h"
 #include "QVMobileVC.h"
@@ -29,6 +29,7 @@ private Q_SLOTS:
     void startsOnceInContractOrder();
     void familiesMoveTheirHoldersWithTheirPreviews();
     void storePageMovesOnlyThe1024Holder();
+    void popupChoiceChangesTheFamily();
     void savedFamilyOpensTheNextPanel_data();
     void savedFamilyOpensTheNextPanel();
     void invalidFamilyIsNeverStored_data();
@@ -184,6 +185,19 @@ void tst_QVMobileVC::storePageMovesOnlyThe1024Holder()
     QCOMPARE(panel->storeIconView(QVMobileVC::iPad)->parentWidget(), panel->subGeneralView(QVMobileVC::iPad));
 }
 
+void tst_QVMobileVC::popupChoiceChangesTheFamily()
+{
+    auto panel = makePanel();
+    QViOSDevicesPopUpButton *popup = panel->changeMobileDevicePopUpButton();
+    const int iPadItem = popup->findData(int(QVMobileVC::iPad));
+    popup->setCurrentIndex(iPadItem);
+    // Selecting from code is not the user's choice; the user's arrives as activated.
+    QCOMPARE(storedFamily(), qint64(QVMobileVC::Universal));
+    Q_EMIT popup->activated(iPadItem);
+    QCOMPARE(storedFamily(), qint64(QVMobileVC::iPad));
+    QTRY_VERIFY(holdersInPlace(*panel, QVMobileVC::iPad));
+}
+
 void tst_QVMobileVC::savedFamilyOpensTheNextPanel_data()
 {
     QTest::addColumn<QVariant>("stored");
@@ -292,7 +306,7 @@ void tst_QVMobileVC::dropSendsThatHoldersOwnOperation()
     QCOMPARE(*m_factory.log, QStringList{operation});
     const QImage sent = m_factory.last->lastSlotImage.representations().first().bitmap;
     QCOMPARE(sent.pixelColor(sent.width() / 2, sent.height() / 2), QColor(Qt::blue));
-    QCOMPARE(paneltest::shownColour(well), QColor()); // "PreparingDZ", which tests run without
+    QVERIFY(paneltest::showsPlaceholder(well));
     // The dropped slot waits for its new preview; the others keep theirs.
     if (slot != Interface::Slot87iOS8)
         QCOMPARE(paneltest::shownColour(panel->holder(Interface::Slot87iOS8)->holderImage()), QColor(Qt::green));
@@ -305,18 +319,21 @@ void tst_QVMobileVC::exportCommandsReachTheirEntryPoints_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("kind");
-    QTest::newRow("universal set") << "createUniversalIconset" << int(Interface::Export::UniversalIconset);
-    QTest::newRow("universal icons") << "createUniversalIcons" << int(Interface::Export::UniversalIcons);
-    QTest::newRow("iPhone set") << "createiPhoneIconset" << int(Interface::Export::iPhoneIconset);
-    QTest::newRow("iPhone icons") << "createiPhoneIcons" << int(Interface::Export::iPhoneIcons);
-    QTest::newRow("iPad set") << "createiPadIconset" << int(Interface::Export::iPadIconset);
-    QTest::newRow("iPad icons") << "createiPadIcons" << int(Interface::Export::iPadIcons);
+    // A set goes into a folder that is there ("AppIcon.appiconset" inside it); icons into a new one.
+    QTest::addColumn<bool>("intoFolder");
+    QTest::newRow("universal set") << "createUniversalIconset" << int(Interface::Export::UniversalIconset) << true;
+    QTest::newRow("universal icons") << "createUniversalIcons" << int(Interface::Export::UniversalIcons) << false;
+    QTest::newRow("iPhone set") << "createiPhoneIconset" << int(Interface::Export::iPhoneIconset) << true;
+    QTest::newRow("iPhone icons") << "createiPhoneIcons" << int(Interface::Export::iPhoneIcons) << false;
+    QTest::newRow("iPad set") << "createiPadIconset" << int(Interface::Export::iPadIconset) << true;
+    QTest::newRow("iPad icons") << "createiPadIcons" << int(Interface::Export::iPadIcons) << false;
 }
 
 void tst_QVMobileVC::exportCommandsReachTheirEntryPoints()
 {
     QFETCH(QString, command);
     QFETCH(int, kind);
+    QFETCH(bool, intoFolder);
     auto panel = makePanel();
     m_factory.log->clear();
     const std::map<QString, void (QVMobileVC::*)()> commands{
@@ -330,6 +347,7 @@ void tst_QVMobileVC::exportCommandsReachTheirEntryPoints()
     (panel.get()->*commands.at(command))();
     QCOMPARE(m_env.requests.size(), 1);
     QCOMPARE(m_env.requests.first().command, command);
+    QCOMPARE(m_env.requests.first().kind == QVPanelVC::ExportRequest::Kind::ExistingFolder, intoFolder);
     QCOMPARE(*m_factory.log, QStringList{QStringLiteral("exportAt(%1)").arg(kind)});
     QCOMPARE(m_factory.last->lastDestination, m_env.destination);
 }
@@ -339,7 +357,11 @@ void tst_QVMobileVC::exportCompletionSoundEventAndFailureLine()
     auto panel = makePanel();
     QSignalSpy sounds(panel.get(), &QVPanelVC::exportSoundRequested);
 
-    panel->createiPadIcons();
+    // Through the button of the family shown.
+    auto *button = panel->findChild<QVButton *>(QStringLiteral("universalIconsExportButton"));
+    QVERIFY(button);
+    Q_EMIT button->triggered(button);
+    QCOMPARE(m_env.requests.last().command, QStringLiteral("createUniversalIcons"));
     m_factory.last->lastCompletion(true);
     QCOMPARE(sounds.count(), 0);
     QVERIFY(m_env.events.isEmpty());
@@ -393,7 +415,7 @@ void tst_QVMobileVC::withoutPlugInEverythingIsInert()
     auto panel = makePanel();
     QVERIFY(!panel->hasPlugIn());
     for (QVImageWell *well : panel->wells())
-        QVERIFY(well->image().isNull()); // "PreparingDZ", which tests run without
+        QVERIFY(paneltest::showsPlaceholder(well));
     panel->changeDeviceType(QVMobileVC::iPad);
     QCOMPARE(storedFamily(), qint64(QVMobileVC::iPad));
     panel->createiPadIconset();

@@ -2,7 +2,7 @@
 // the shared 80 slot's three wells, drops, pages, exports and the teardown.
 
 #include "FakeMobileWatchRenderers.h"
-#include "PanelTestSupport.h"
+#include "MobileWatchTestSupport.h"
 
 #include "QVWatchVC.h"
 
@@ -131,7 +131,7 @@ void tst_QVWatchVC::shared80SlotFillsThreeWells()
     m_factory.last->deliver(Interface::Slot80, paneltest::picture(Qt::cyan));
     for (Interface::Operation op : kShared80)
         QCOMPARE(paneltest::shownColour(panel->well(op)), QColor(Qt::cyan));
-    QCOMPARE(paneltest::shownColour(panel->well(Interface::Op88_LongLook_42)), QColor());
+    QVERIFY(paneltest::showsPlaceholder(panel->well(Interface::Op88_LongLook_42)));
     QCOMPARE(filled.count(), 3);
     QVERIFY(!m_factory.log->join(QLatin1Char(' ')).contains(QLatin1String("prepareWatchIcon_")));
 }
@@ -170,8 +170,11 @@ void tst_QVWatchVC::dropSendsTheWellsOwnOperation()
     QVERIFY(paneltest::dropPicture(target, Qt::blue));
     QCOMPARE(logSince(from), QStringList{sent});
     for (int op = 0; op < Interface::OperationCount; ++op) {
-        const QColor expected = waiting.contains(op) ? QColor() : QColor(Qt::green);
-        QCOMPARE(paneltest::shownColour(panel->well(Interface::Operation(op))), expected);
+        QVImageWell *well = panel->well(Interface::Operation(op));
+        if (waiting.contains(op))
+            QVERIFY(paneltest::showsPlaceholder(well));
+        else
+            QCOMPARE(paneltest::shownColour(well), QColor(Qt::green));
     }
 
     // The one new preview fills every well of its slot.
@@ -249,7 +252,7 @@ void tst_QVWatchVC::withoutPlugInEverythingIsInert()
     auto panel = makePanel();
     QVERIFY(!panel->hasPlugIn());
     for (QVImageWell *well : panel->wells())
-        QVERIFY(well->image().isNull());
+        QVERIFY(paneltest::showsPlaceholder(well));
     panel->previewWatchIcons(panel->previewCheckBox());
     panel->createIconsForWatch();
     QVERIFY(m_env.requests.isEmpty());
