@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcSplitter, "tandrel.shell.splitter")
@@ -180,6 +181,11 @@ void QVSplitterVC::viewDidAppear()
 {
     setTableHeight(tableHeightForTabCount(int(m_tabList.size())));
     ui->splitterTableView->setFocus(Qt::OtherFocusReason);
+    // Once the window has given the tabs their frame (the swap sets it after showing them).
+    QTimer::singleShot(0, this, [this] {
+        if (!m_tabList.isEmpty())
+            growWindowToFit(panelOfTarget(m_tabList.at(qBound(0, m_currentActiveTab, int(m_tabList.size()) - 1)).identifier));
+    });
 }
 
 bool QVSplitterVC::eventFilter(QObject *watched, QEvent *event)
@@ -273,6 +279,22 @@ void QVSplitterVC::showPanel(QVPanelVC *panel)
     // The swap may come on a later turn; by then the tab may have closed. The handler starts
     // the panel only if it still lives and has not been destroyed.
     QVTransition::sharedTransition()->showChooseView(panel, ui->generalSplitterView, false, panel->startHandler());
+    growWindowToFit(panel);
+}
+
+void QVSplitterVC::growWindowToFit(QVPanelVC *panel)
+{
+    // The panels are placed by frame, so their minimum size reaches no layout above them: the
+    // window is made large enough here (it never shrinks; the user's larger size is kept).
+    QWidget *top = window();
+    if (!panel || top == this || !isVisible())
+        return;
+    const QSize panelMinimum = panel->minimumSizeHint().expandedTo(panel->minimumSize());
+    const QSize needed(ui->tabColumn->minimumWidth() + panelMinimum.width(),
+                       qMax(ui->tabColumn->minimumSizeHint().height(), panelMinimum.height()));
+    const QSize missing = (needed - size()).expandedTo(QSize(0, 0));
+    if (missing.width() > 0 || missing.height() > 0)
+        top->resize(top->size() + missing);
 }
 
 void QVSplitterVC::retirePanel(QVPanelVC *panel)

@@ -172,6 +172,7 @@ private:
     void updateOnOffButtons();
     void closeTabAt(int index);
     void showPanel(QVPanelVC *panel);
+    void growWindowToFit(QVPanelVC *panel);
     void destroyPanelOfTarget(const QString &identifier);
     void destroyAllPanels();
     static void retirePanel(QVPanelVC *panel);
