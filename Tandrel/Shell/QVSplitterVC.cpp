@@ -417,6 +417,17 @@ QWidget *QVSplitterVC::viewForRow(int row)
     QVTargetCellView *cell = QVTargetCellView::makeCell(QVTargetCellView::cellIdentifierForTarget(tab.identifier),
                                                         QVTargetCellView::List::Tabs);
     connect(cell, &QVTargetCellView::rowClicked, this, &QVSplitterVC::rowClicked);
+    // In the tab list the on/off button only shows which tab is selected: a click on it selects
+    // the tab like a click on the row, and the buttons are set again from the selection.
+    if (QVImageButton *button = cell->targetTypeButton()) {
+        const QPointer<QVTargetCellView> guard(cell);
+        connect(button, &QVImageButton::triggered, this, [this, guard] {
+            if (!guard)
+                return;
+            rowClicked(guard);
+            updateOnOffButtons();
+        });
+    }
     if (cell->progress())
         cell->progress()->hide();
     if (cell->closeTargetSectionButton())

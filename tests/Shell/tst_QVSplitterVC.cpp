@@ -36,6 +36,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QSet>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -139,6 +141,8 @@ private:
     std::unique_ptr<QVSplitterVC> makeTabs(unsigned mask);
 
     QTemporaryDir m_dir;
+    // The window the tabs are placed in by frame, as the document window does.
+    std::unique_ptr<QWidget> m_window;
     FakeMobileIconFactory m_mobile;
     FakeWatchIconFactory m_watch;
     CountingDelegate m_delegate;
@@ -165,6 +169,9 @@ void tst_QVSplitterVC::init()
     m_delegate.lastTabDidCloseCount = 0;
     QVPanelVC::injectPlugIn(QStringLiteral("QVMobileRenderer"), &m_mobile);
     QVPanelVC::injectPlugIn(QStringLiteral("QVWatchRenderer"), &m_watch);
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1100, 700);
+    m_window->show();
 }
 
 void tst_QVSplitterVC::cleanup()
@@ -173,15 +180,16 @@ void tst_QVSplitterVC::cleanup()
     QVPanelVC::injectPlugIn(QStringLiteral("QVWatchRenderer"), nullptr);
     QVPanelVC::setDefaultExportDestinationProvider({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_window.reset();
 }
 
 std::unique_ptr<QVSplitterVC> tst_QVSplitterVC::makeTabs(unsigned mask)
 {
-    auto tabs = std::make_unique<QVSplitterVC>();
+    auto tabs = std::make_unique<QVSplitterVC>(m_window.get());
     tabs->setDelegate(&m_delegate);
     tabs->setGeneralImagePrototype(sourceImage());
-    tabs->resize(1100, 700);
     tabs->chooseTabType(mask);
+    tabs->setGeometry(m_window->rect());
     tabs->show();
     return tabs;
 }
@@ -233,10 +241,18 @@ void tst_QVSplitterVC::tabOrderAndLazyPanels()
         for (const QString &identifier : order)
             QCOMPARE(cellOf(*tabs, identifier)->targetTypeButton()->state(), identifier == order.at(index) ? 1 : 0);
     }
+    // A click on a row's on/off button selects that tab too, and never switches the selected one off.
+    QTest::mouseClick(cellOf(*tabs, order.first())->targetTypeButton(), Qt::LeftButton);
+    QCOMPARE(tabs->currentActiveTab(), 0);
+    QCOMPARE(cellOf(*tabs, order.first())->targetTypeButton()->state(), 1);
+    QTest::mouseClick(cellOf(*tabs, order.first())->targetTypeButton(), Qt::LeftButton);
+    QCOMPARE(cellOf(*tabs, order.first())->targetTypeButton()->state(), 1);
+    if (order.size() > 1)
+        QCOMPARE(cellOf(*tabs, order.last())->targetTypeButton()->state(), 0);
     // Separators cannot be selected.
     if (order.size() > 1) {
         tabs->selectRow(1);
-        QCOMPARE(tabs->selectedRow(), 2 * (int(order.size()) - 1));
+        QCOMPARE(tabs->selectedRow(), 0);
     }
 }
 
@@ -526,6 +542,8 @@ void tst_QVSplitterVC::wholeRoadThroughDocumentWindow()
     QTRY_VERIFY(wc->mainVC()->hasToolImage());
     wc->mainVC()->activateTargetByID(101);
     QTRY_VERIFY(wc->mainMenu()->action(QVMenuCommand::GenerateIcon)->isEnabled());
+    QElapsedTimer clock;
+    clock.start();
     wc->generateIcon_MM();
 
     QVSplitterVC *tabs = wc->splitterVC();
@@ -533,6 +551,14 @@ void tst_QVSplitterVC::wholeRoadThroughDocumentWindow()
     QCOMPARE(tabs->tabIdentifiers(), QStringList{QVTargets::kMac});
     QVMacVC *mac = tabs->macVC();
     QVERIFY(mac && mac->hasPlugIn());
+    // The previews come back on later turns of the event loop: the time the last one arrives.
+    QSet<int> arrived;
+    qint64 allArrived = -1;
+    connect(mac, &QVPanelVC::slotFilled, this, [&](int slot) {
+        arrived.insert(slot);
+        if (arrived.size() == QVMacIconsInterface::SlotCount && allArrived < 0)
+            allArrived = clock.elapsed();
+    });
     // Every well gets its slot's preview from the real renderer.
     QCOMPARE(mac->wells().size(), int(QVMacIconsInterface::SlotCount));
     const platform::Image preparing = QVPanelVC::preparingImage();
@@ -552,6 +578,8 @@ void tst_QVSplitterVC::wholeRoadThroughDocumentWindow()
         return true;
     };
     QTRY_VERIFY_WITH_TIMEOUT(allFilled(), 10000);
+    QVERIFY(allArrived >= 0);
+    qInfo("Generate to all ten previews shown: %lld ms (1024 x 1024 source)", allArrived);
 
     QSignalSpy completed(mac, &QVPanelVC::exportCompleted);
     mac->createMacIconset();
