@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,6 +47,7 @@ QVSplitterVC::QVSplitterVC(QWidget *parent)
 
     // The panels are placed by frame: they follow the panel area's size themselves.
     ui->generalSplitterView->installEventFilter(this);
+    ui->splitterTableView->installEventFilter(this);
 
     platform::NotificationCenter::defaultCenter().addObserver(
         kQVProgressingNotification, nullptr, this,
@@ -190,6 +192,17 @@ void QVSplitterVC::viewDidAppear()
 
 bool QVSplitterVC::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->splitterTableView && event->type() == QEvent::KeyPress) {
+        // The list has the keyboard focus: the arrow keys move the selection from tab to tab.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            const int step = key == Qt::Key_Up ? -2 : 2;
+            const int row = m_selectedRow < 0 ? 0 : m_selectedRow + step;
+            if (row >= 0 && row < m_rows.size() && row != m_selectedRow)
+                selectRow(row);
+            return true;
+        }
+    }
     if (watched == ui->generalSplitterView && event->type() == QEvent::Resize) {
         const QRect bounds = ui->generalSplitterView->rect();
         for (QWidget *panel : {static_cast<QWidget *>(m_macVC.data()), static_cast<QWidget *>(m_mobileVC.data()),

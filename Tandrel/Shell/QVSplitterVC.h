@@ -5,7 +5,9 @@
 //
 // The list is a table of 2n - 1 rows for n tabs: even rows hold the tab's target row
 // (QVTargetCellView), odd rows a thin separator; only even rows can be selected, and the
-// selected tab shows through its row's on/off button, not through a highlight.
+// selected tab shows through its row's on/off button, not through a highlight. A click on a row
+// (or on its on/off button) selects its tab; with the list focused, the arrow keys move from tab
+// to tab.
 //
 // Panels: the first target's panel is made, handed the source image and started at once; the
 // others the first time their tab is selected. A panel goes into the panel area through the

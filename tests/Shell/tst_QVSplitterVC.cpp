@@ -279,6 +279,15 @@ void tst_QVSplitterVC::generateWithMobileAndWeb()
     tabs->changeActiveTabByTag(0);
     QCOMPARE(tabs->currentActiveTab(), 0);
     QTRY_VERIFY(shows(*tabs, tabs->mobileVC()));
+
+    // The arrow keys move from tab to tab, and stop at the ends.
+    QTest::keyClick(tabs->splitterTableView(), Qt::Key_Down);
+    QCOMPARE(tabs->currentActiveTab(), 1);
+    QTest::keyClick(tabs->splitterTableView(), Qt::Key_Down);
+    QCOMPARE(tabs->selectedRow(), 2);
+    QTest::keyClick(tabs->splitterTableView(), Qt::Key_Up);
+    QCOMPARE(tabs->currentActiveTab(), 0);
+    QTRY_VERIFY(shows(*tabs, tabs->mobileVC()));
 }
 
 void tst_QVSplitterVC::closeMiddleOfThree()
