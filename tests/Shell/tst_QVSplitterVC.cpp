@@ -332,11 +332,16 @@ void tst_QVSplitterVC::closeSelectedLastOfThree()
     QTRY_VERIFY(shows(*tabs, tabs->watchVC()));
     const QPointer<QVWatchVC> watch = tabs->watchVC();
     const QPointer<QVTableRowView> separatorBefore = tabs->rowView(3), closedRow = tabs->rowView(4);
+    const QPointer<QVTargetCellView> closedCell = cellOf(*tabs, QVTargets::kWatch);
 
     tabs->closeActiveTab();
-    // Pressed again during the animation: nothing more closes.
+    // Pressed again during the animation: nothing more closes. The closing row takes no input
+    // and its own buttons reach nothing.
     tabs->closeActiveTab();
     tabs->closeActiveTab();
+    QVERIFY(closedRow && !closedRow->isEnabled());
+    closedCell->closeTargetSection();
+    closedCell->clickOnButton();
     QCOMPARE(tabs->tabIdentifiers(), (QStringList{QVTargets::kMac, QVTargets::kiOS}));
     QCOMPARE(inconsistency(*tabs), QString());
     // The closed panel left the screen at once; nothing is selected until the animation ends.
