@@ -174,9 +174,22 @@ bool QVMobileExportWriter::writeFiles(const QList<File> &plan, const Images &ima
     return std::all_of(written.begin(), written.end(), [](char ok) { return ok != 0; });
 }
 
+bool QVMobileExportWriter::allImagesPresent(const QList<File> &files, const Images &images, const QString &folder)
+{
+    for (const File &f : files) {
+        if (imageFor(f, images).isNull()) {
+            qCWarning(lcMobileExport, "no image to write as %s", qPrintable(QDir(folder).filePath(f.name)));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool QVMobileExportWriter::writeIntoFolder(const QList<File> &plan, const Images &images, const QString &folder)
 {
     const QList<File> files = writableFiles(plan, images);
+    if (!allImagesPresent(files, images, folder))
+        return false;
     std::vector<std::unique_ptr<QVStagedDestination>> targets;
     for (const File &f : files) {
         auto target = std::make_unique<QVStagedDestination>(QDir(folder).filePath(f.name));
@@ -231,7 +244,7 @@ bool QVMobileExportWriter::writeAppIconset(const QList<File> &plan, const Images
                                            Write mode)
 {
     const QList<File> files = writableFiles(plan, images);
-    if (!writeFiles(files, images, folder, mode))
+    if (!allImagesPresent(files, images, folder) || !writeFiles(files, images, folder, mode))
         return false;
     // Only what was written is catalogued (a file left out has no entry).
     QList<File> catalogued;

@@ -64,6 +64,8 @@ public:
     // and every name appears once.
     static QList<File> writableFiles(const QList<File> &plan, const Images &images);
     static platform::Image imageFor(const File &file, const Images &images);
+    // Whether every file has an image; the first that has none is logged (as under `folder`).
+    static bool allImagesPresent(const QList<File> &files, const Images &images, const QString &folder);
 
     // One PNG without alpha, `pixels` square, white where the image is transparent. False
     // (logged) for a null image or a failed write; a null image never reaches the file writer.
