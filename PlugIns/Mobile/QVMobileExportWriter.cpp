@@ -144,14 +144,14 @@ QList<File> QVMobileExportWriter::writableFiles(const QList<File> &plan, const I
     return out;
 }
 
-bool QVMobileExportWriter::writePNG(const QString &path, const Image &image, int pixels, Write mode)
+bool QVMobileExportWriter::writePNG(const QString &path, const Image &image, const QSize &pixels, Write mode)
 {
     if (image.isNull()) {
         qCWarning(lcMobileExport, "no image to write as %s", qPrintable(path));
         return false;
     }
     Image copy = image;
-    const QImage opaque = BitmapRepresentationCategory::CGImageNoAlphaWithSize(copy, QSizeF(pixels, pixels));
+    const QImage opaque = BitmapRepresentationCategory::CGImageNoAlphaWithSize(copy, QSizeF(pixels));
     if (opaque.isNull()) {
         qCWarning(lcMobileExport, "no image to write as %s", qPrintable(path));
         return false;
@@ -169,7 +169,7 @@ bool QVMobileExportWriter::writeFiles(const QList<File> &plan, const Images &ima
     std::vector<char> written(size_t(files.size()), 0);
     QtConcurrent::blockingMap(written, [&](char &ok) {
         const File &f = files[&ok - written.data()];
-        ok = writePNG(QDir(folder).filePath(f.name), imageFor(f, images), f.pixels, mode);
+        ok = writePNG(QDir(folder).filePath(f.name), imageFor(f, images), QSize(f.pixels, f.pixels), mode);
     });
     return std::all_of(written.begin(), written.end(), [](char ok) { return ok != 0; });
 }
@@ -203,7 +203,7 @@ bool QVMobileExportWriter::writeIntoFolder(const QList<File> &plan, const Images
     QtConcurrent::blockingMap(written, [&](char &ok) {
         const size_t i = size_t(&ok - written.data());
         const File &f = files[qsizetype(i)];
-        ok = writePNG(targets[i]->stagingPath(), imageFor(f, images), f.pixels, Write::Scratch);
+        ok = writePNG(targets[i]->stagingPath(), imageFor(f, images), QSize(f.pixels, f.pixels), Write::Scratch);
     });
     if (!std::all_of(written.begin(), written.end(), [](char ok) { return ok != 0; }))
         return false;

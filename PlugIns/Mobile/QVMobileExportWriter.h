@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -67,9 +68,9 @@ public:
     // Whether every file has an image; the first that has none is logged (as under `folder`).
     static bool allImagesPresent(const QList<File> &files, const Images &images, const QString &folder);
 
-    // One PNG without alpha, `pixels` square, white where the image is transparent. False
+    // One PNG without alpha of exactly `pixels`, white where the image is transparent. False
     // (logged) for a null image or a failed write; a null image never reaches the file writer.
-    static bool writePNG(const QString &path, const platform::Image &image, int pixels,
+    static bool writePNG(const QString &path, const platform::Image &image, const QSize &pixels,
                          QVImageFileWriter::Write mode = QVImageFileWriter::Write::Durable);
     // The files of `plan` into `folder` (created when missing), side by side.
     static bool writeFiles(const QList<File> &plan, const Images &images, const QString &folder,

@@ -428,10 +428,5 @@ bool QVMobileIcon::performIconForiPad_7(const QString &folder)
 bool QVMobileIcon::createImageWithImageDestination(const QString &folder, const QString &name, const Image &image,
                                                    const QSizeF &size)
 {
-    const int pixels = int(size.width());
-    if (int(size.height()) != pixels) {
-        qCWarning(lcMobileIcon, "%s: iOS icons are square", qPrintable(name));
-        return false;
-    }
-    return Writer::writePNG(QDir(folder).filePath(name), image, pixels);
+    return Writer::writePNG(QDir(folder).filePath(name), image, QSize(int(size.width()), int(size.height())));
 }

@@ -8,6 +8,9 @@
 #include "MobileRendererFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -346,15 +349,58 @@ private Q_SLOTS:
         QImage half(50, 50, platform::kCanvasFormat);
         half.fill(Qt::transparent);
         QVERIFY(m_renderer->createImageWithImageDestination(folder, QStringLiteral("x.png"), platform::Image(half),
-                                                            QSizeF(33, 33)));
+                                                            QSizeF(33.9, 20)));
         const QImage written(QDir(folder).filePath(QStringLiteral("x.png")));
-        QCOMPARE(written.size(), QSize(33, 33));
+        QCOMPARE(written.size(), QSize(33, 20));
         QCOMPARE(pngColourType(QDir(folder).filePath(QStringLiteral("x.png"))), 2);
-        QVERIFY(isWhite(written.pixelColor(16, 16)));
+        QVERIFY(isWhite(written.pixelColor(16, 10)));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no image to write")));
         QVERIFY(!m_renderer->createImageWithImageDestination(folder, QStringLiteral("y.png"), platform::Image(),
                                                              QSizeF(33, 33)));
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("y.png"))));
+    }
+
+    void exportDialog_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void exportDialog()
+    {
+        QFETCH(bool, accept);
+        const QString target = freshPath();
+        QVERIFY(QDir().mkpath(target));
+        bool sawBoxes = false;
+        std::function<void()> answer = [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                QTimer::singleShot(20, answer);
+                return;
+            }
+            // The accessory's check boxes are in the dialog, and they are what the export reads.
+            auto *store = dialog->findChild<QCheckBox *>(QStringLiteral("exportStoreIconCheckBox"));
+            sawBoxes = store && store->isVisibleTo(dialog);
+            if (store)
+                store->setChecked(false);
+            dialog->setDirectory(target);
+            QDialog *asked = dialog;
+            accept ? asked->accept() : asked->reject();
+        };
+        QTimer::singleShot(0, answer);
+        const auto result = waitExport([&](auto done) { m_renderer->makeiPadIconset(done); });
+        QVERIFY(sawBoxes);
+        QCOMPARE(result, std::optional<bool>(!accept));
+        const QString iconset = QDir(target).filePath(QStringLiteral("AppIcon.appiconset"));
+        if (accept)
+            QCOMPARE(filesIn(iconset), sorted(kIPadAll.mid(1) + QStringList{"Contents.json"}));
+        else
+            QVERIFY(!QFileInfo::exists(iconset));
+        // The dialog has handed the view back.
+        QVERIFY(m_renderer->accessoryVC());
+        QVERIFY(!m_renderer->accessoryVC()->parent());
+        QCOMPARE(m_renderer->exportType(), 5u);
+        takeNotifications();
     }
 
     void renderHost_data()
