@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-
 #include <QMutex>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>

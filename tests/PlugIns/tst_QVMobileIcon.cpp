@@ -74,6 +74,10 @@ private Q_SLOTS:
         mobile::RecordingDelegate delegate;
         const auto renderer = mobile::startedRenderer(delegate, mobile::iconImage(source.width(), source.height()));
         QVERIFY(renderer);
+        // The start operation keeps its source flattened, at its own size.
+        const QImage normalised = mobile::bitmap(renderer->mainImage());
+        QCOMPARE(normalised.size(), source);
+        QVERIFY(isWhite(normalised.pixelColor(0, 0)));
         for (const Slot slot : {Slot::Slot1024, Slot::Slot180iOS8}) {
             const auto prototype = renderer->prototype(slot);
             for (const QImage &image : {mobile::bitmap(prototype->toolImageSize()),
