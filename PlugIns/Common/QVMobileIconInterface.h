@@ -100,8 +100,8 @@ public:
     virtual quint32 exportType() const = 0;
     virtual void setExportType(quint32 bits) = 0;
     // The accessory view (the three check boxes and the "no file type chosen" label), made on
-    // first use and kept; the export dialogs show it. Owned by the renderer; null without a
-    // widget application.
+    // first use and kept; the export dialogs show it. Owned by the renderer (so a renderer that
+    // made it goes before the application object); null without a widget application.
     virtual QWidget *accessoryVC() = 0;
 
     virtual std::shared_ptr<QVIconPrototype> prototype(Slot slot) const = 0;
