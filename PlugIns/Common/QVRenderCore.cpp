@@ -16,6 +16,26 @@ using platform::Image;
 
 namespace {
 
+// Whether every pixel is fully opaque (formats without alpha always are).
+bool isOpaque(const QImage &bitmap)
+{
+    if (!bitmap.hasAlphaChannel())
+        return true;
+    if (bitmap.format() != QImage::Format_ARGB32_Premultiplied && bitmap.format() != QImage::Format_ARGB32)
+        return false; // not worth a scan: flattened the ordinary way
+    const int w = bitmap.width();
+    const int h = bitmap.height();
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(bitmap.constScanLine(y));
+        QRgb all = 0xFF000000u;
+        for (int x = 0; x < w; ++x)
+            all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u)
+            return false;
+    }
+    return true;
+}
+
 // A rendered bitmap as an image whose point size is its pixel size, or a null image.
 Image wrapped(const QImage &bitmap)
 {
@@ -182,6 +202,11 @@ Image QVRenderCore::flattenedOntoWhite(const Image &image)
     const int h = int(points.height());
     if (source.isNull() || w <= 0 || h <= 0)
         return {};
+    // An opaque bitmap at its point size comes out of the white canvas unchanged. Handing back
+    // the same pixels keeps them one image, so the slots of a run (whose source the start
+    // operation flattened already) still share their rescales.
+    if (source.size() == QSize(w, h) && isOpaque(source))
+        return Image(source);
     QImage canvas(w, h, platform::kCanvasFormat);
     if (canvas.isNull())
         return {};

@@ -85,7 +85,8 @@ public:
     // (vector documents are drawn at that size); smaller images come back as they are.
     static platform::Image boundedImage(const platform::Image &image);
 
-    // `image` drawn over opaque white at its point size.
+    // `image` drawn over opaque white at its point size; an opaque bitmap already at its point
+    // size comes back as the same pixels.
     static platform::Image flattenedOntoWhite(const platform::Image &image);
 
 private:

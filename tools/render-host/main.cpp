@@ -344,7 +344,9 @@ void driveMobile(QVMobileIconFactory &factory, const platform::Image &image, con
     renderer->prepareIcons();
     waitFor([&] { return progress.delivered >= progress.expected; }, "the deliveries");
     finishTiming(progress, options);
-    runExport(path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
+    // The iconset kinds put "AppIcon.appiconset" inside the folder.
+    runExport(QVMobileIconInterface::exportedPath(*kind, path),
+              [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
     renderer->setUniversalDelegate(nullptr);
 }
 
