@@ -1,6 +1,7 @@
 #include "QVWebIcons.h"
 
 #include "BitmapRepresentationCategory.h"
+#include "ColorConversion.h"
 #include "Dispatch.h"
 #include "QVExportNotification.h"
 #include "QVRenderCore.h"
@@ -11,8 +12,15 @@
 #include "QVWebResources.h"
 
 #include <QDir>
+#include <QThreadPool>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcWebIcons, "tandrel.renderer.web")
 
@@ -44,6 +52,44 @@ constexpr std::array<SlotCallback, QVWebIconsInterface::SlotCount> kCallbacks{{
     {QVWebIconsDelegate::Method::image_256GC, &QVWebIconsDelegate::image_256GC},
     {QVWebIconsDelegate::Method::image_167GC, &QVWebIconsDelegate::image_167GC},
 }};
+
+// rgbaImage, with the colour conversion of a bitmap split into bands converted side by side: it
+// is a per-pixel transform, so the bands give the same pixels, and done in one piece it takes
+// longer than rendering every slot. Main thread (it waits for the pool).
+Image genericRGBImage(const Image &image)
+{
+    Image source = image;
+    const QImage bitmap = BitmapRepresentationCategory::bitmapImageRepresentation(source);
+    const QColorSpace target = platform::genericRGBColorSpace();
+    constexpr int kBandRows = 64;
+    if (bitmap.isNull() || bitmap.height() < 2 * kBandRows)
+        return BitmapRepresentationCategory::rgbaImage(source);
+    const QImage pixels = bitmap.convertToFormat(platform::kCanvasFormat);
+    QImage out(pixels.size(), platform::kCanvasFormat);
+    if (out.isNull())
+        return BitmapRepresentationCategory::rgbaImage(source);
+    std::vector<int> firstRows;
+    for (int y = 0; y < pixels.height(); y += kBandRows)
+        firstRows.push_back(y);
+    std::atomic<bool> failed{false};
+    QtConcurrent::blockingMap(firstRows, [&](int first) {
+        const int rows = std::min(kBandRows, pixels.height() - first);
+        // A view of the band's rows (no copy), tagged as its image.
+        QImage band(pixels.constScanLine(first), pixels.width(), rows, pixels.bytesPerLine(), pixels.format());
+        band.setColorSpace(pixels.colorSpace());
+        const QImage converted = platform::convertToColorSpace(band, target);
+        if (converted.isNull() || converted.format() != out.format()) {
+            failed = true;
+            return;
+        }
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(out.scanLine(first + y), converted.constScanLine(y), size_t(pixels.width()) * 4);
+    });
+    if (failed)
+        return BitmapRepresentationCategory::rgbaImage(source);
+    out.setColorSpace(target);
+    return Image(out, BitmapRepresentationCategory::pixelSize(source));
+}
 
 QString absolute(const QString &path)
 {
@@ -103,6 +149,19 @@ struct QVWebIcons::State {
 
 QVWebIcons::QVWebIcons() : d(std::make_shared<State>()) {}
 
+void QVWebIcons::prepareColorTransforms()
+{
+    QThreadPool::globalInstance()->start([] {
+        // The conversions keep their transforms once made; a pixel in each direction makes them.
+        QImage pixel(1, 1, platform::kCanvasFormat);
+        pixel.fill(Qt::white);
+        pixel.setColorSpace(platform::sRGBColorSpace());
+        const QImage generic = platform::convertToColorSpace(pixel, platform::genericRGBColorSpace());
+        if (!generic.isNull())
+            platform::convertToColorSpace(generic, platform::sRGBColorSpace());
+    });
+}
+
 QVWebIcons::~QVWebIcons()
 {
     // Steps still queued keep the state; what they deliver must reach nobody.
@@ -131,8 +190,7 @@ void QVWebIcons::prepareWebIcons()
 {
     d->core.start();
     // Generic RGB, transparency kept: web clips and favicons are not flattened.
-    Image source = m_mainImage;
-    m_mainImage = QVRenderCore::boundedImage(BitmapRepresentationCategory::rgbaImage(source));
+    m_mainImage = QVRenderCore::boundedImage(genericRGBImage(m_mainImage));
     for (int slot = 0; slot < SlotCount; ++slot)
         enqueue(Slot(slot), m_mainImage);
 }

@@ -37,6 +37,12 @@ public:
     void exportAt(Export kind, const QString &destination, ExportCompletion completion) override;
     bool prepareWebClipFrom(const QVIconPrototype &prototype, const QString &filePath) override;
 
+    // Any thread. Makes the colour transforms of a run (source to generic RGB, and generic RGB
+    // to sRGB for the favicon) on the worker pool and returns at once: they take longer to make
+    // than to apply, and this way they are made while the plug-in's user is still busy loading
+    // its source image. Called when the plug-in is loaded.
+    static void prepareColorTransforms();
+
     struct State;
 
 private:

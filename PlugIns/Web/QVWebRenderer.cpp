@@ -4,6 +4,11 @@
 #include "QVWebIcons.h"
 #include "RendererImageFunctions.h"
 
+QVWebRenderer::QVWebRenderer()
+{
+    QVWebIcons::prepareColorTransforms();
+}
+
 std::unique_ptr<QVWebIconsInterface> QVWebRenderer::create()
 {
     return std::make_unique<QVWebIcons>();

@@ -13,5 +13,6 @@ class QVWebRenderer : public QObject, public QVWebIconsFactory {
     Q_INTERFACES(QVWebIconsFactory)
 
 public:
+    QVWebRenderer();
     std::unique_ptr<QVWebIconsInterface> create() override;
 };
