@@ -3,6 +3,8 @@
 // read back by Qt's ico reader and by icoutils), failed exports never announced, and the host
 // program's web exports.
 
+#include "BitmapRepresentationCategory.h"
+#include "ColorConversion.h"
 #include "FakeNotificationServer.h"
 #include "Image.h"
 #include "QVWebIconsFactory.h"
@@ -201,6 +203,25 @@ private Q_SLOTS:
         // Thirteen bits: the 24 and 256 slots deliver but set none.
         QCOMPARE(renderer->iconsPrepareStatus(), quint32(0x1FFF));
         QCOMPARE(renderer->iconsPrepareStatus(), QVWebIconsInterface::kAllSlotsStatus);
+        renderer->setDelegate(nullptr);
+    }
+
+    void sourceInGenericRGB()
+    {
+        // The start operation's conversion (done in bands) gives the kit's rgbaImage exactly,
+        // for a height that leaves a short last band too.
+        QImage source = iconImage(700, 1000);
+        for (int y = 0; y < source.height(); ++y)
+            source.setPixelColor(y % source.width(), y, QColor(250, 10, y % 256, 90 + y % 160));
+        RecordingDelegate delegate;
+        const auto renderer = startedRenderer(delegate, source);
+        QVERIFY(renderer);
+        platform::Image expected(source);
+        const QImage kit = bitmap(BitmapRepresentationCategory::rgbaImage(expected));
+        const QImage ours = bitmap(renderer->mainImage());
+        QCOMPARE(ours.colorSpace(), platform::genericRGBColorSpace());
+        QCOMPARE(ours.size(), kit.size());
+        QCOMPARE(ours.convertToFormat(platform::kCanvasFormat), kit.convertToFormat(platform::kCanvasFormat));
         renderer->setDelegate(nullptr);
     }
 
