@@ -1,15 +1,144 @@
 #include "QVMainVC.h"
 
-#include <QCoreApplication>
+#include "ui_QVMain.h"
+
+#include "QVDropImageView.h"
+#include "QVQuickInfoVC.h"
+#include "QVTableRowView.h"
+#include "QVTargetCellView.h"
+#include "QVTargets.h"
+#include "QVUserDefaultsKeys.h"
+
+#include "BitmapRepresentationCategory.h"
+#include "CGImageFunctions.h"
+#include "Defaults.h"
+#include "Dispatch.h"
+#include "Fonts.h"
+#include "ImageSource.h"
+#include "QVImageButton.h"
+#include "QVTextButton.h"
+#include "QVTransition.h"
+#include "Strings.h"
+
+#include <QColorSpace>
+#include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+Q_LOGGING_CATEGORY(lcMainView, "tandrel.mainview")
 
 namespace {
 
-QString interfaceString(const char *key)
+constexpr const char *kStrings = "QVInterfaceString";
+constexpr int kSettleMilliseconds = 200;
+constexpr int kScalePollMilliseconds = 1000;
+constexpr int kTargetRowHeight = 100;
+constexpr int kSeparatorRowHeight = 2;
+constexpr int kRowSpacing = 2;
+
+const QString kNotAnImage = QStringLiteral("not an image");
+const QString kTooSmall = QStringLiteral("too small");
+const QString kTooLarge = QStringLiteral("too large");
+
+QString localized(const QString &key)
 {
-    return QCoreApplication::translate("QVInterfaceString", key);
+    return platform::localizedString(kStrings, key);
+}
+
+// How the record is derived from a source of W x H pixels. Non-square sources switch to a rescale
+// only above 1024 (at 1025), square ones at 1024 already. The fractional sides are single
+// precision, as the preview sizes have always been.
+struct Plan {
+    bool rescaled = true;   // tool image and both previews are rescales; else the source is kept
+    double toolWidth = 0, toolHeight = 0;
+    double previewWidth = 0, previewHeight = 0;
+
+    bool fits() const
+    {
+        return int(toolWidth) >= 1 && int(toolHeight) >= 1 && int(previewWidth) >= 1
+               && int(previewHeight) >= 1;
+    }
+};
+
+Plan planFor(int width, int height)
+{
+    const double w = width;
+    const double h = height;
+    if (width == height) {
+        if (width >= 1024)
+            return {true, 1024, 1024, 512, 512};
+        return {true, w, h, 0.5 * w, 0.5 * h};
+    }
+    if (width > height) {
+        if (width >= 1025) {
+            const float scaled = float(h * 1024.0 / w);
+            return {true, 1024, scaled, 512, 0.5f * scaled};
+        }
+        return {false, w, h, 0.5 * w, 0.5 * h};
+    }
+    if (height >= 1025) {
+        const float scaled = float(w * 1024.0 / h);
+        return {true, scaled, 1024, 0.5f * scaled, 512};
+    }
+    return {false, w, h, 0.5 * w, 0.5 * h};
+}
+
+QSize pixelSizeOf(const platform::Image &image)
+{
+    return QSize(int(BitmapRepresentationCategory::pixelsWide(image)),
+                 int(BitmapRepresentationCategory::pixelsHigh(image)));
+}
+
+// The largest minimum among the targets of the mask (OS X and iOS 1024, Watch 480, Web 256).
+int requiredSideFor(unsigned mask)
+{
+    if (mask & QVTargets::MacMask)
+        return 1024;
+    if (mask & QVTargets::iOSMask)
+        return 1024;
+    if (mask & QVTargets::WatchMask)
+        return 480;
+    if (mask & QVTargets::WebMask)
+        return 256;
+    return 1024;
+}
+
+QString htmlLine(const QString &caption, const QString &value)
+{
+    return QStringLiteral("<span style=\"color:#aaaaaa\">") + caption.toHtmlEscaped()
+           + QStringLiteral("</span> ") + value.toHtmlEscaped();
+}
+
+QString caseInsensitivePattern(const QString &extension)
+{
+    QString pattern = QStringLiteral("*.");
+    for (const QChar c : extension) {
+        if (c.isLetter())
+            pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else
+            pattern += c;
+    }
+    return pattern;
+}
+
+QString runFileDialog(QWidget *parent)
+{
+    QFileDialog dialog(parent, localized(QStringLiteral("Open Image")));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(QVMainVC::openPanelNameFilter());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.constFirst();
 }
 
 } // namespace
@@ -17,16 +146,99 @@ QString interfaceString(const char *key)
 QVMainVC::QVMainVC(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("QVMainVC"));
-    auto *layout = new QVBoxLayout(this);
-    m_status = new QLabel(this);
-    m_status->setAlignment(Qt::AlignCenter);
-    m_status->setWordWrap(true);
-    layout->addWidget(m_status);
-    updateStatus();
+    // 1. The view from its form.
+    Ui::QVMain ui;
+    ui.setupUi(this);
+    m_targetLabel = ui.targetLabel;
+    m_sourceImageInfoLabel = ui.sourceImageInfoLabel;
+    m_targetTableView = ui.targetTableView;
+    m_generalGenerateView = ui.generalGenerateView;
+    m_readyGenerateView = ui.readyGenerateView;
+    m_alertGenerateView = ui.alertGenerateView;
+    m_readyClearSpaceButton = ui.readyClearSpaceButton;
+    m_generateIconButton = ui.generateIconButton;
+    m_alertClearSpaceButton = ui.alertClearSpaceButton;
+    m_generateWithScalingIconButton = ui.generateWithScalingIconButton;
+    m_generateWithoutScalingIconButton = ui.generateWithoutScalingIconButton;
+    m_supportedFilesButton = ui.supportedFilesButton;
+    m_mainDropZone = ui.mainDropZone;
+    m_supportedFilesViewController = new QVQuickInfoVC(this);
+    m_supportedFilesViewController->hide();
+
+    // The two generate areas take turns in their container; neither belongs to it meanwhile.
+    for (QWidget *view : {m_readyGenerateView.data(), m_alertGenerateView.data()}) {
+        view->hide();
+        view->setParent(nullptr);
+    }
+    m_generalGenerateView->installEventFilter(this);
+
+    m_sourceImageInfoLabel->setFont(platform::fontNamed(QStringLiteral("HelveticaNeue-Light"), 13));
+    // 2. The heading is spaced out by one pixel a letter.
+    QFont heading = platform::fontNamed(QStringLiteral("HelveticaNeue"), 13);
+    heading.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    m_targetLabel->setFont(heading);
+
+    connect(m_readyClearSpaceButton, &QVTextButton::triggered, this, [this](QVTextButton *b) { readyClearSpace(b); });
+    connect(m_generateIconButton, &QVTextButton::triggered, this, [this](QVTextButton *b) { generateIcon(b); });
+    connect(m_alertClearSpaceButton, &QVTextButton::triggered, this, [this](QVTextButton *b) { alertClearSpace(b); });
+    connect(m_generateWithScalingIconButton, &QVTextButton::triggered, this,
+            [this](QVTextButton *b) { generateWithScalingIcon(b); });
+    connect(m_generateWithoutScalingIconButton, &QVTextButton::triggered, this,
+            [this](QVTextButton *b) { generateWithoutScalingIcon(b); });
+    connect(m_supportedFilesButton, &QVImageButton::triggered, this,
+            [this](QVImageButton *b) { showSupportedFilesPopover(b); });
+
+    // 3. The targets and the table that lists them; 4. no cells yet until the table asks.
+    m_targetsList = {QVTargets::kMac, QVTargets::kiOS, QVTargets::kWatch, QVTargets::kWeb};
+    m_targetTableView->setFixedHeight(tableHeightForTargetCount(int(m_targetsList.size())));
+    if (QWidget *above = m_targetTableView->parentWidget() ? m_targetTableView->parentWidget()->parentWidget() : nullptr) {
+        above->updateGeometry();
+        above->update();
+    }
+    auto *rows = new QVBoxLayout(m_targetTableView);
+    rows->setContentsMargins(0, 0, 0, kRowSpacing);
+    rows->setSpacing(kRowSpacing);
+    for (int row = 0; row < numberOfRowsInTableView(); ++row) {
+        auto *rowView = new QVTableRowView(m_targetTableView);
+        rowView->setFixedHeight(heightOfRow(row));
+        m_rows.append(rowView);
+        rows->addWidget(rowView);
+    }
+    // The table shows every row, so every cell is made now.
+    for (int row = 0; row < numberOfRowsInTableView(); ++row)
+        viewForRow(row);
+
+    // 5. Nothing to generate yet.
+    toggleGenerateButtonsOn(false);
+    showReadyGenerateView();
+
+    // 6. The empty record and its picture.
+    m_mainImage = QVGeneralImage::emptyRecord();
+    reloadIcon();
+
+    // 7. The drop zone watched from now on.
+    prepareObserver();
 }
 
-QVMainVC::~QVMainVC() = default;
+void QVMainVC::prepareObserver()
+{
+    // Every change of the drop zone's image that the view does not make itself is an intake.
+    m_mainDropZone->setIntakeCheck(&QVMainVC::refusalReason);
+    connect(m_mainDropZone, &QVDropImageView::imageChanged, this, [this] {
+        if (!m_isReadyGenerate)
+            mainImageDropped();
+    });
+    connect(m_mainDropZone, &QVDropImageView::intakeRefused, this, &QVMainVC::refuse);
+}
+
+QVMainVC::~QVMainVC()
+{
+    // The generate area not shown has no parent: it is ours to delete.
+    for (QWidget *view : {m_readyGenerateView.data(), m_alertGenerateView.data()}) {
+        if (view && !view->parent())
+            delete view;
+    }
+}
 
 void QVMainVC::setDelegate(QVMainVCDelegate *delegate)
 {
@@ -38,91 +250,582 @@ QVMainVCDelegate *QVMainVC::delegate() const
     return m_delegate;
 }
 
-void QVMainVC::addNewImage(const QString &path)
+// ---- intake ------------------------------------------------------------------------------------
+
+void QVMainVC::setOpenPanel(const OpenPanel &panel)
 {
-    m_addedImagePaths.append(path);
-    updateStatus();
+    m_openPanel = panel;
 }
 
-QStringList QVMainVC::addedImagePaths() const
+QString QVMainVC::openPanelNameFilter()
 {
-    return m_addedImagePaths;
+    QStringList patterns;
+    for (const QString &extension : platform::ImageSource::openPanelExtensions())
+        patterns.append(caseInsensitivePattern(extension));
+    return localized(QStringLiteral("Images")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+           + QLatin1Char(')');
 }
 
 void QVMainVC::openNewImage()
 {
+    const QString path = m_openPanel ? m_openPanel(this) : runFileDialog(this);
+    if (path.isEmpty())
+        return;
+    addNewImage(path);
 }
 
-void QVMainVC::generateIcon(QObject *)
+void QVMainVC::addNewImage(const QString &path)
 {
-    if (m_delegate)
-        m_delegate->showSplitter(m_targetMask);
+    platform::ImageLoadResult loaded = platform::ImageSource::loadFile(path);
+    if (!loaded.ok()) {
+        qCInfo(lcMainView) << "not taken:" << path << loaded.error;
+        refuse(QFileInfo(path).fileName(), kNotAnImage);
+        return;
+    }
+    takeImage(loaded.image, path);
+}
+
+void QVMainVC::takeImage(const platform::Image &image, const QString &path)
+{
+    const QString reason = refusalReason(image);
+    if (!reason.isEmpty()) {
+        refuse(QFileInfo(path).fileName(), reason);
+        return;
+    }
+    // The name first: the intake that the image starts reads it.
+    m_mainDropZone->setNameFromPath(path);
+    m_mainDropZone->setImage(image);
+}
+
+QString QVMainVC::refusalReason(const platform::Image &image)
+{
+    if (image.isNull())
+        return kNotAnImage;
+    const QSize size = pixelSizeOf(image);
+    if (size.width() < 2 || size.height() < 2)
+        return kTooSmall;
+    if (!planFor(size.width(), size.height()).fits())
+        return kTooLarge;
+    return {};
+}
+
+void QVMainVC::refuse(const QString &what, const QString &reason)
+{
+    const QString name = what.isEmpty() ? localized(QStringLiteral("The dropped image")) : what;
+    const QString text = platform::formatString(localized(QStringLiteral("%@ could not be used: %@.")),
+                                                {name, localized(reason)});
+    m_sourceImageInfoLabel->setText(text.toHtmlEscaped());
+    m_sourceImageInfo = text;
+}
+
+void QVMainVC::mainImageDropped()
+{
+    m_isReadyGenerate = true;
+    prepareFile();
+}
+
+void QVMainVC::prepareFile()
+{
+    // 1. The source's pixels and size.
+    platform::Image source = m_mainDropZone->image();
+    const QImage pixels = BitmapRepresentationCategory::copyCGImage(source);
+    const int width = pixels.width();
+    const int height = pixels.height();
+    const Plan plan = planFor(width, height);
+
+    // 3. The record, complete before anything of the old one is given up.
+    QVGeneralImage record;
+    if (!pixels.isNull() && plan.fits()) {
+        if (plan.rescaled) {
+            const QImage tool = CGImageRescaleImageFromCGImage(pixels, plan.toolWidth, plan.toolHeight);
+            const QImage preview = CGImageRescaleImageFromCGImage(pixels, plan.previewWidth, plan.previewHeight);
+            if (!tool.isNull() && !preview.isNull()) {
+                record.setToolImage(platform::Image(tool));
+                record.setHiresInterfaceImage(platform::Image(preview));
+                record.setInterfaceImage(platform::Image(preview));
+            }
+        } else {
+            const QSizeF half(plan.previewWidth, plan.previewHeight);
+            const QImage preview = CGImageRescaleImageFromCGImage(pixels, half.width(), half.height());
+            if (!preview.isNull()) {
+                record.setToolImage(platform::Image(pixels, QSizeF(width, height)));
+                record.setHiresInterfaceImage(platform::Image(pixels, half));
+                record.setInterfaceImage(platform::Image(preview, half));
+            }
+        }
+    }
+    QString fileName = m_mainDropZone->strImageName();
+    if (!m_mainDropZone->strImageExtention().isEmpty())
+        fileName += QLatin1Char('.') + m_mainDropZone->strImageExtention();
+    if (record.toolImage().isNull()) {
+        // The intake paths turn such images away before they get here; an image set into the
+        // drop zone some other way, or a conversion that failed, ends the same way: the previous
+        // image stays in every respect.
+        const QString reason = refusalReason(source);
+        qCInfo(lcMainView, "no record derived from a %d x %d image", width, height);
+        m_mainDropZone->setStrImageName(m_recordName);
+        m_mainDropZone->setStrImageExtention(m_recordExtension);
+        reloadIcon();
+        refuse(fileName, reason.isEmpty() ? kNotAnImage : reason);
+        return;
+    }
+
+    // 2. The information label.
+    writeInfo(fileName, width, height, colorSpaceName(pixels));
+
+    m_mainImage = record;
+    m_recordName = m_mainDropZone->strImageName();
+    m_recordExtension = m_mainDropZone->strImageExtention();
+
+    // 4. The preview that suits the screen; 5. the screen watched from now on.
+    m_lastScaleFactor = readScaleFactor();
+    reloadIcon();
+    if (!m_isDetectRun) {
+        m_isDetectRun = true;
+        discoveryScreenScale();
+    }
+    Q_EMIT validationStateChanged();
+
+    // 7. Once things have settled: the check against the targets.
+    platform::dispatchAfter(kSettleMilliseconds, this, [this] {
+        checkImage();
+        m_isReadyGenerate = false;
+    });
+}
+
+void QVMainVC::writeInfo(const QString &fileName, int width, int height, const QString &colorSpace)
+{
+    const QString size = QStringLiteral("%1 x %2 px").arg(width).arg(height);
+    const QString title = localized(QStringLiteral("Title Lenght"));
+    const QString sizeCaption = localized(QStringLiteral("Size Lenght"));
+    const QString color = localized(QStringLiteral("Color Lenght"));
+    m_sourceImageInfoLabel->setText(htmlLine(title, fileName) + QStringLiteral("<br>")
+                                    + htmlLine(sizeCaption, size) + QStringLiteral("<br>")
+                                    + htmlLine(color, colorSpace));
+    m_sourceImageInfo = title + QLatin1Char(' ') + fileName + QLatin1Char('\n') + sizeCaption
+                        + QLatin1Char(' ') + size + QLatin1Char('\n') + color + QLatin1Char(' ')
+                        + colorSpace;
+}
+
+QString QVMainVC::colorSpaceName(const QImage &image)
+{
+    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16)
+        return localized(QStringLiteral("Grey"));
+    const QColorSpace space = image.colorSpace();
+    if (!space.isValid())
+        return localized(QStringLiteral("sRGB")); // untagged pixels are taken as sRGB throughout
+    const QString description = space.description();
+    if (!description.isEmpty())
+        return description;
+    switch (space.primaries()) {
+    case QColorSpace::Primaries::SRgb:
+        return localized(QStringLiteral("sRGB"));
+    case QColorSpace::Primaries::DciP3D65:
+        return localized(QStringLiteral("Display P3"));
+    case QColorSpace::Primaries::AdobeRgb:
+        return localized(QStringLiteral("Adobe RGB"));
+    case QColorSpace::Primaries::ProPhotoRgb:
+        return localized(QStringLiteral("ProPhoto RGB"));
+    default:
+        return localized(QStringLiteral("RGB"));
+    }
+}
+
+QString QVMainVC::sourceImageInfo() const
+{
+    return m_sourceImageInfo;
+}
+
+void QVMainVC::reloadIcon()
+{
+    m_isReadyGenerate = true;
+    m_mainDropZone->setImage(m_lastScaleFactor > 1.0 ? m_mainImage.hiresInterfaceImage()
+                                                     : m_mainImage.interfaceImage());
+    m_isReadyGenerate = false;
 }
 
 void QVMainVC::readyClearSpace(QObject *)
 {
+    // 1. Out of the drop zone and the label.
+    m_isReadyGenerate = true;
+    m_mainDropZone->setImage({});
+    m_mainDropZone->setStrImageName({});
+    m_mainDropZone->setStrImageExtention({});
+    m_sourceImageInfoLabel->clear();
+    m_sourceImageInfo.clear();
+    m_recordName.clear();
+    m_recordExtension.clear();
+    // 2. The empty record.
+    m_mainImage = QVGeneralImage::emptyRecord();
+    reloadIcon();
+    Q_EMIT validationStateChanged();
+    // 3. Settled: nothing to generate, drops welcome.
+    platform::dispatchAfter(kSettleMilliseconds, this, [this] {
+        toggleGenerateButtonsOn(false);
+        showReadyGenerateView();
+        m_isReadyGenerate = false;
+        m_mainDropZone->setEditable(true);
+        Q_EMIT validationStateChanged();
+    });
 }
 
-void QVMainVC::activateTargetByID(int tag)
+void QVMainVC::alertClearSpace(QObject *sender)
 {
-    unsigned mask = m_targetMask;
-    if (tag == 100)
-        mask = 0xF;
-    else if (tag >= 101 && tag <= 104)
-        mask |= 1u << (tag - 101);
-    if (mask == m_targetMask)
+    readyClearSpace(sender);
+}
+
+void QVMainVC::toggleGenerateButtonsOn(bool on)
+{
+    m_generateIconButton->setEnabled(on);
+    m_readyClearSpaceButton->setEnabled(on);
+}
+
+void QVMainVC::showSupportedFilesPopover(QWidget *sender)
+{
+    if (!m_supportedFilesPopover) {
+        auto *popover = new QFrame(this, Qt::Popup);
+        popover->setObjectName(QStringLiteral("supportedFilesPopover"));
+        popover->setFrameShape(QFrame::StyledPanel);
+        auto *layout = new QVBoxLayout(popover);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_supportedFilesViewController);
+        m_supportedFilesViewController->show();
+        popover->installEventFilter(this);
+        m_supportedFilesPopover = popover;
+    }
+    QWidget *popover = m_supportedFilesPopover;
+    popover->adjustSize();
+    // Under the anchor's lower edge, centred on it.
+    const QWidget *anchor = sender ? sender : m_supportedFilesButton.data();
+    const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+    popover->move(below.x() - popover->width() / 2, below.y());
+    popover->show();
+}
+
+void QVMainVC::popoverDidClose()
+{
+    QWidget *popover = m_supportedFilesPopover;
+    if (!popover)
         return;
-    m_targetMask = mask;
+    m_supportedFilesPopover = nullptr;
+    popover->removeEventFilter(this);
+    // The content stays ours for the next pop-up.
+    m_supportedFilesViewController->hide();
+    m_supportedFilesViewController->setParent(this);
+    popover->deleteLater();
+}
+
+QWidget *QVMainVC::supportedFilesPopover() const
+{
+    return m_supportedFilesPopover;
+}
+
+bool QVMainVC::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_supportedFilesPopover && event->type() == QEvent::Hide) {
+        QTimer::singleShot(0, this, &QVMainVC::popoverDidClose);
+    } else if (watched == m_generalGenerateView && event->type() == QEvent::Resize) {
+        // The generate areas are placed by frame: they follow their container's size.
+        for (QWidget *view : {m_readyGenerateView.data(), m_alertGenerateView.data()}) {
+            if (view && view->parentWidget() == m_generalGenerateView)
+                view->setGeometry(m_generalGenerateView->rect());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- targets -------------------------------------------------------------------------------------
+
+int QVMainVC::numberOfRowsInTableView() const
+{
+    return int(m_targetsList.size()) * 2 - 1;
+}
+
+QWidget *QVMainVC::viewForRow(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return nullptr;
+    auto *rowView = static_cast<QVTableRowView *>(m_rows.at(row));
+    if (rowView->cell())
+        return rowView->cell();
+    if (row % 2 == 1) {
+        rowView->setCell(prepareSeparatorCell());
+        return rowView->cell();
+    }
+    const QString identifier = m_targetsList.at(row / 2);
+    QVTargetCellView *cell = nullptr;
+    switch (QVTargets::indexOfIdentifier(identifier)) {
+    case 0: cell = prepareMacCell(); break;
+    case 1: cell = prepareMobileCell(); break;
+    case 2: cell = prepareWatchCell(); break;
+    default: cell = prepareWebCell(); break;
+    }
+    cell->setTabTypeID(identifier);
+    cell->setTargetDelegate(this);
+    if (!m_cellList.contains(cell))
+        m_cellList.append(cell);
+    rowView->setCell(cell);
+    return cell;
+}
+
+int QVMainVC::heightOfRow(int row)
+{
+    return row % 2 == 0 ? kTargetRowHeight : kSeparatorRowHeight;
+}
+
+bool QVMainVC::shouldSelectRow(int row)
+{
+    return row % 2 == 0;
+}
+
+int QVMainVC::tableHeightForTargetCount(int count)
+{
+    // Every row plus the spacing that follows it.
+    const int rows = 2 * count - 1;
+    return count * kTargetRowHeight + (count - 1) * kSeparatorRowHeight + rows * kRowSpacing;
+}
+
+QVTargetCellView *QVMainVC::prepareCell(const QString &cellIdentifier)
+{
+    QVTargetCellView *cell = QVTargetCellView::makeCell(cellIdentifier, QVTargetCellView::List::Targets);
+    connect(cell, &QVTargetCellView::rowClicked, this, &QVMainVC::selectRow);
+    return cell;
+}
+
+QVTargetCellView *QVMainVC::prepareMacCell()
+{
+    return prepareCell(QVTargetCellView::kMacCell);
+}
+
+QVTargetCellView *QVMainVC::prepareMobileCell()
+{
+    return prepareCell(QVTargetCellView::kMobileCell);
+}
+
+QVTargetCellView *QVMainVC::prepareWatchCell()
+{
+    return prepareCell(QVTargetCellView::kWatchCell);
+}
+
+QVTargetCellView *QVMainVC::prepareWebCell()
+{
+    return prepareCell(QVTargetCellView::kWebCell);
+}
+
+QWidget *QVMainVC::prepareSeparatorCell()
+{
+    return QVTargetCellView::makeSeparatorCell();
+}
+
+void QVMainVC::selectRow(QVTargetCellView *cell)
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        auto *rowView = static_cast<QVTableRowView *>(m_rows.at(row));
+        if (rowView->cell() == cell && !shouldSelectRow(row))
+            return;
+    }
+    for (QWidget *row : std::as_const(m_rows)) {
+        auto *rowView = static_cast<QVTableRowView *>(row);
+        rowView->setSelected(rowView->cell() == cell);
+    }
+    // A click on the picture switches its target on: the check follows as for the button.
+    targetSelectionDidChange();
+}
+
+QList<QVTargetCellView *> QVMainVC::cellList() const
+{
+    QList<QVTargetCellView *> cells;
+    for (const QPointer<QVTargetCellView> &cell : m_cellList) {
+        if (cell)
+            cells.append(cell);
+    }
+    return cells;
+}
+
+unsigned QVMainVC::checkTarget() const
+{
+    unsigned mask = 0;
+    for (int i = 0; i < m_targetsList.size() && i < m_cellList.size(); ++i) {
+        const QVTargetCellView *cell = m_cellList.at(i);
+        if (cell && cell->targetTypeButton() && cell->targetTypeButton()->state() == 1)
+            mask |= QVTargets::maskForIndex(QVTargets::indexOfIdentifier(cell->tabTypeID()));
+    }
+    return mask;
+}
+
+bool QVMainVC::isImageCorrectlyForTargets(unsigned mask) const
+{
+    const QSize size = pixelSizeOf(m_mainImage.toolImage());
+    const int required = requiredSideFor(mask);
+    return size.width() == size.height() && size.width() >= required;
+}
+
+int QVMainVC::dimensionControlState()
+{
+    const qint64 value = platform::Defaults::standard().integerForKey(kQVDimensionControlStateSettings);
+    return value >= 100 && value <= 102 ? int(value) : 100;
+}
+
+void QVMainVC::checkImage()
+{
+    if (!hasToolImage())
+        return;
+    const unsigned mask = checkTarget();
+    if (mask == 0) {
+        showReadyGenerateView();
+        toggleGenerateButtonsOn(false);
+    } else if (dimensionControlState() != 100 || isImageCorrectlyForTargets(mask)) {
+        showReadyGenerateView();
+        toggleGenerateButtonsOn(true);
+    } else {
+        showAlertGenerateView();
+    }
     Q_EMIT validationStateChanged();
 }
 
-unsigned QVMainVC::targetMask() const
+void QVMainVC::showGenerateView(QWidget *view)
 {
-    return m_targetMask;
-}
-
-bool QVMainVC::hasToolImage() const
-{
-    return !m_toolImage.isNull();
-}
-
-bool QVMainVC::isNormalImage() const
-{
-    return m_isNormalImage;
-}
-
-platform::Image QVMainVC::generalToolImage() const
-{
-    return m_toolImage;
-}
-
-void QVMainVC::setToolImage(const platform::Image &image)
-{
-    m_toolImage = image;
-    Q_EMIT validationStateChanged();
+    // Asking again for the area already shown changes nothing, and so shows no fade.
+    if (m_shownGenerateView == view)
+        return;
+    m_shownGenerateView = view;
+    QVTransition::sharedTransition()->showChooseView(view, m_generalGenerateView, true);
 }
 
 void QVMainVC::showReadyGenerateView()
 {
-    if (m_isNormalImage)
-        return;
+    const bool changed = !m_isNormalImage;
     m_isNormalImage = true;
-    Q_EMIT validationStateChanged();
+    showGenerateView(m_readyGenerateView);
+    if (changed)
+        Q_EMIT validationStateChanged();
 }
 
 void QVMainVC::showAlertGenerateView()
 {
-    if (!m_isNormalImage)
-        return;
+    const bool changed = m_isNormalImage;
     m_isNormalImage = false;
+    showGenerateView(m_alertGenerateView);
+    if (changed)
+        Q_EMIT validationStateChanged();
+}
+
+bool QVMainVC::respondsTo(Method method) const
+{
+    return method == Method::targetSelectionDidChange;
+}
+
+void QVMainVC::targetSelectionDidChange()
+{
+    checkImage();
     Q_EMIT validationStateChanged();
 }
 
-void QVMainVC::updateStatus()
+void QVMainVC::activateTargetByID(int tag)
 {
-    if (m_addedImagePaths.isEmpty()) {
-        m_status->setText(interfaceString("No image"));
+    const QList<QVTargetCellView *> cells = cellList();
+    if (tag == 100) {
+        for (QVTargetCellView *cell : cells) {
+            if (cell->targetTypeButton())
+                cell->targetTypeButton()->setState(1);
+        }
+    } else if (tag >= 101 && tag <= 104 && tag - 101 < cells.size()) {
+        if (QVImageButton *button = cells.at(tag - 101)->targetTypeButton())
+            button->setState(1);
+    }
+    checkImage();
+    Q_EMIT validationStateChanged();
+}
+
+void QVMainVC::generateIcon(QObject *)
+{
+    if (!hasToolImage())
+        return;
+    const int setting = dimensionControlState();
+    if (setting != 100 && !isImageCorrectlyForTargets(checkTarget())) {
+        if (setting == 101)
+            generateWithScalingIcon();
+        else
+            generateWithoutScalingIcon();
         return;
     }
-    m_status->setText(QFileInfo(m_addedImagePaths.constLast()).fileName());
+    m_generalToolImage = m_mainImage.toolImage();
+    generateIcons();
+}
+
+void QVMainVC::generateWithScalingIcon(QObject *)
+{
+    platform::Image tool = m_mainImage.toolImage();
+    if (tool.isNull())
+        return;
+    // Stretched to the square the largest targets need; the aspect ratio goes.
+    const QImage scaled = CGImageRescaleImageFromCGImage(BitmapRepresentationCategory::copyCGImage(tool), 1024, 1024);
+    if (scaled.isNull())
+        return;
+    m_generalToolImage = platform::Image(scaled, QSizeF(1024, 1024));
+    generateIcons();
+}
+
+void QVMainVC::generateWithoutScalingIcon(QObject *)
+{
+    if (!hasToolImage())
+        return;
+    m_generalToolImage = m_mainImage.toolImage();
+    generateIcons();
+}
+
+void QVMainVC::generateIcons()
+{
+    if (m_delegate)
+        m_delegate->showSplitter(checkTarget());
+}
+
+// ---- screen scale --------------------------------------------------------------------------------
+
+void QVMainVC::setScaleFactorProvider(const ScaleFactorProvider &provider)
+{
+    m_scaleFactorProvider = provider;
+}
+
+double QVMainVC::readScaleFactor() const
+{
+    if (m_scaleFactorProvider)
+        return m_scaleFactorProvider();
+    if (const QWindow *handle = window()->windowHandle()) {
+        if (const QScreen *screen = handle->screen())
+            return screen->devicePixelRatio();
+    }
+    return devicePixelRatioF();
+}
+
+void QVMainVC::discoveryScreenScale()
+{
+    if (m_scaleTimer)
+        return;
+    m_scaleTimer = new QTimer(this);
+    m_scaleTimer->setInterval(kScalePollMilliseconds);
+    connect(m_scaleTimer, &QTimer::timeout, this, &QVMainVC::pollScreenScale);
+    m_scaleTimer->start();
+}
+
+void QVMainVC::pollScreenScale()
+{
+    const double factor = readScaleFactor();
+    if (factor == m_lastScaleFactor)
+        return;
+    m_lastScaleFactor = factor;
+    reloadIcon();
+}
+
+// ---- state ---------------------------------------------------------------------------------------
+
+bool QVMainVC::hasToolImage() const
+{
+    return !m_mainImage.toolImage().isNull();
+}
+
+void QVMainVC::setToolImage(const platform::Image &image)
+{
+    m_mainImage.setToolImage(image);
+    Q_EMIT validationStateChanged();
 }

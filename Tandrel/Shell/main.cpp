@@ -9,11 +9,14 @@
 #include "QVUserDefaultsKeys.h"
 
 #include "Defaults.h"
+#include "Resources.h"
+#include "Strings.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -43,8 +46,9 @@ void printLaunchState(const QVAppDelegate &delegate)
     }
     out << "documentWindows=" << documentWindows << '\n';
     if (const QVDocumentWC *documentWC = delegate.documentWC()) {
-        for (const QString &path : documentWC->mainVC()->addedImagePaths())
-            out << "addedImage=" << path << '\n';
+        // What the source-image view says about the image it was given, one line each.
+        for (const QString &line : documentWC->mainVC()->sourceImageInfo().split(QLatin1Char('\n')))
+            out << "imageInfo=" << line << '\n';
     }
     out.flush();
 }
@@ -58,6 +62,15 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Tandrel"));
     QApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
     QApplication::setDesktopFileName(QLatin1String(kQVDesktopFileName));
+    // The English texts stand in for any language the application has no table for, as the
+    // development language does.
+    if (!platform::installTranslations(platform::kMainBundlePrefix)) {
+        auto *english = new QTranslator(&application);
+        if (english->load(platform::resourcePath(platform::kMainBundlePrefix, QStringLiteral("i18n/Tandrel_en.qm"))))
+            QCoreApplication::installTranslator(english);
+        else
+            delete english;
+    }
     // The application ends when its document window closes, not when its last window does.
     QApplication::setQuitOnLastWindowClosed(false);
 

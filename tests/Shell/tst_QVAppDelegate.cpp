@@ -300,12 +300,20 @@ void tst_QVAppDelegate::fileOpenedBeforeLaunchFinishes()
     QCOMPARE(delegate.documentWC(), documentWC);
     QCOMPARE(visibleDocumentWindows(), 1);
     QCOMPARE(recorder.calls.count(QStringLiteral("searchServices")), 1);
-    QCOMPARE(documentWC->mainVC()->addedImagePaths(), paths);
+    // None of them is an image: the view says so about the last one and holds nothing.
+    QVERIFY2(documentWC->mainVC()->sourceImageInfo().startsWith(QStringLiteral("not an image.txt")),
+             qPrintable(documentWC->mainVC()->sourceImageInfo()));
+    QVERIFY(!documentWC->mainVC()->hasToolImage());
 
     // A later file goes to the same window.
-    delegate.openFile(QStringLiteral("/later.png"));
+    QImage picture(40, 40, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    const QString later = m_dir.filePath(QStringLiteral("later.png"));
+    QVERIFY(picture.save(later));
+    delegate.openFile(later);
     QCOMPARE(delegate.documentWC(), documentWC);
-    QCOMPARE(documentWC->mainVC()->addedImagePaths().constLast(), QStringLiteral("/later.png"));
+    QVERIFY(documentWC->mainVC()->hasToolImage());
+    QVERIFY(documentWC->mainVC()->sourceImageInfo().contains(QStringLiteral("later.png")));
     QCOMPARE(recorder.calls.count(QStringLiteral("searchServices")), 1);
 }
 

@@ -93,6 +93,8 @@ void tst_QVDocumentWC::init()
     const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + QLatin1String(".conf"));
     QFile::remove(path);
     platform::Defaults::setStorePathForTesting(path);
+    // The small test images go to the tabs as they are, without the size check's alert.
+    platform::Defaults::standard().setInteger(102, kQVDimensionControlStateSettings);
 }
 
 void tst_QVDocumentWC::cleanup()

@@ -203,13 +203,15 @@ void tst_TandrelProgram::commandLineFiles()
         file.write(contents);
     }
 
-    // Whatever the file is, the window opens once and the source-image view gets the path,
-    // made absolute against the directory the program was started in.
+    // Whatever the file is, the window opens once and the source-image view names it: as the
+    // image it shows, or as the file it could not use.
     const Launch result = launch(home, {argument}, work);
     QVERIFY2(result.exitCode == 0, qPrintable(result.errors));
     QCOMPARE(result.state.value(QStringLiteral("documentWindows")), QStringList{QStringLiteral("1")});
-    QCOMPARE(result.state.value(QStringLiteral("addedImage")),
-             QStringList{QFileInfo(work + QLatin1Char('/') + argument).absoluteFilePath()});
+    const QString info = result.state.value(QStringLiteral("imageInfo")).join(QLatin1Char('\n'));
+    const QString name = QFileInfo(QFileInfo(work + QLatin1Char('/') + argument).absoluteFilePath()).fileName();
+    QVERIFY2(info.contains(name), qPrintable(info));
+    QCOMPARE(info.contains(QStringLiteral("could not be used")), contents.isNull() || !contents.startsWith("\x89PNG"));
 }
 
 void tst_TandrelProgram::brokenSettingsFile()

@@ -1,0 +1,206 @@
+#include "QVDropImageView.h"
+
+#include "ImageSource.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcDropZone, "tandrel.dropzone")
+
+namespace {
+
+const QString kNotAnImage = QStringLiteral("not an image");
+
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+bool hasImageData(const QMimeData *data)
+{
+    if (data->hasImage())
+        return true;
+    for (const QString &format : data->formats()) {
+        if (format.startsWith(QLatin1String("image/")))
+            return true;
+    }
+    return false;
+}
+
+// The image a drop carries as data: the encoded bytes when the source offers them (they keep the
+// colour profile), else the decoded image the toolkit hands over.
+platform::Image imageFromData(const QMimeData *data)
+{
+    for (const QString &format : data->formats()) {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        const QByteArray bytes = data->data(format);
+        if (bytes.isEmpty() || bytes.size() > platform::kMaxImageFileBytes)
+            continue;
+        platform::ImageLoadResult loaded = platform::ImageSource::loadData(bytes);
+        if (loaded.ok())
+            return loaded.image;
+    }
+    if (data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!image.isNull() && image.width() <= platform::kMaxImageSide
+            && image.height() <= platform::kMaxImageSide)
+            return platform::Image(image.convertToFormat(platform::kCanvasFormat));
+    }
+    return {};
+}
+
+} // namespace
+
+QVDropImageView::QVDropImageView(QWidget *parent)
+    : QWidget(parent)
+{
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+QVDropImageView::~QVDropImageView() = default;
+
+void QVDropImageView::setImage(const platform::Image &image)
+{
+    m_image = image;
+    m_shown = QImage();
+    if (!image.isNull()) {
+        const QList<platform::ImageRep> &reps = image.representations();
+        for (const platform::ImageRep &rep : reps) {
+            if (rep.isBitmap() && (m_shown.isNull() || rep.bitmap.width() > m_shown.width()))
+                m_shown = rep.bitmap;
+        }
+        if (m_shown.isNull())  // a vector document: drawn once at its own size
+            m_shown = image.cgImageForProposedRect(QRectF(QPointF(), image.size()));
+    }
+    update();
+    Q_EMIT imageChanged();
+}
+
+void QVDropImageView::setNameFromPath(const QString &path)
+{
+    const QFileInfo info(path);
+    m_strImageName = info.completeBaseName();
+    m_strImageExtention = info.suffix();
+}
+
+void QVDropImageView::setEditable(bool editable)
+{
+    m_editable = editable;
+    setAcceptDrops(editable);
+}
+
+void QVDropImageView::setIntakeCheck(const IntakeCheck &check)
+{
+    m_check = check;
+}
+
+bool QVDropImageView::take(const platform::Image &image, const QString &path)
+{
+    const QString what = path.isNull() ? QString() : QFileInfo(path).fileName();
+    const QString reason = m_check ? m_check(image) : QString();
+    if (!reason.isEmpty()) {
+        Q_EMIT intakeRefused(what, reason);
+        return false;
+    }
+    // The names go first: whoever reacts to the new image reads them.
+    if (path.isNull()) {
+        m_strImageName.clear();
+        m_strImageExtention.clear();
+    } else {
+        setNameFromPath(path);
+    }
+    setImage(image);
+    return true;
+}
+
+bool QVDropImageView::performDragOperation(const QMimeData *data)
+{
+    if (!data || !m_editable)
+        return false;
+    const QStringList files = localFiles(data);
+    for (const QString &path : files) {
+        platform::ImageLoadResult loaded = platform::ImageSource::loadFile(path);
+        if (loaded.ok())
+            return take(loaded.image, path);
+        qCInfo(lcDropZone) << "dropped file not taken:" << path << loaded.error;
+    }
+    if (hasImageData(data)) {
+        const platform::Image image = imageFromData(data);
+        if (!image.isNull())
+            return take(image, QString());
+    }
+    Q_EMIT intakeRefused(files.isEmpty() ? QString() : QFileInfo(files.constFirst()).fileName(),
+                         kNotAnImage);
+    return false;
+}
+
+bool QVDropImageView::canTake(const QMimeData *data) const
+{
+    return m_editable && data && (!localFiles(data).isEmpty() || hasImageData(data));
+}
+
+void QVDropImageView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (canTake(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QVDropImageView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (canTake(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QVDropImageView::dropEvent(QDropEvent *event)
+{
+    if (performDragOperation(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QVDropImageView::keyPressEvent(QKeyEvent *event)
+{
+    // Swallowed, not passed on: the image stays whatever key reaches the zone.
+    event->accept();
+}
+
+QRectF QVDropImageView::imageRect() const
+{
+    if (m_shown.isNull())
+        return {};
+    QSizeF size = m_image.size();
+    if (size.isEmpty())
+        size = m_shown.size();
+    const QSizeF bounds = QSizeF(this->size());
+    if (size.width() > bounds.width() || size.height() > bounds.height())
+        size.scale(bounds, Qt::KeepAspectRatio);
+    return QRectF(QPointF((bounds.width() - size.width()) / 2, (bounds.height() - size.height()) / 2), size);
+}
+
+void QVDropImageView::paintEvent(QPaintEvent *)
+{
+    if (m_shown.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(imageRect(), m_shown);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// QVDropImageView is the drop zone of the source-image view: it shows one image (scaled down to
+// fit, never up, centred) and takes a new one by drag and drop. Setting its image, from a drop or
+// by the view that owns it, always emits imageChanged(), even for the same image: the owner
+// starts an intake from that signal.
+//
+// Drops. Only local files (text/uri-list with file: URLs; other URLs are ignored, never fetched)
+// and image data are taken. Of several files, the first that opens as an image is the one used,
+// for the image and the name fields alike. Image data without a file clears the name fields.
+// Before the image is set it goes through the owner's intake check; a refused image (or a drop
+// that yields none) leaves the image and the names as they were and emits intakeRefused().
+// While not editable the view takes no drops. Key presses are swallowed, so Delete and Backspace
+// never remove the image.
+//
+// Threading: main thread only; a dropped file is read and decoded during the drop.
+
+#include "Image.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QMimeData;
+
+class QVDropImageView : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString strImageName READ strImageName WRITE setStrImageName)
+    Q_PROPERTY(QString strImageExtention READ strImageExtention WRITE setStrImageExtention)
+    Q_PROPERTY(bool editable READ isEditable WRITE setEditable)
+
+public:
+    // The reason an image cannot be taken ("not an image", "too small", ...), empty when it can.
+    using IntakeCheck = std::function<QString(const platform::Image &)>;
+
+    explicit QVDropImageView(QWidget *parent = nullptr);
+    ~QVDropImageView() override;
+
+    platform::Image image() const { return m_image; }
+    // Shows `image` (null shows nothing) and emits imageChanged().
+    void setImage(const platform::Image &image);
+
+    // Base name (without extension) and extension of the file the image came from.
+    QString strImageName() const { return m_strImageName; }
+    void setStrImageName(const QString &name) { m_strImageName = name; }
+    QString strImageExtention() const { return m_strImageExtention; }
+    void setStrImageExtention(const QString &extension) { m_strImageExtention = extension; }
+    // Sets both name fields from a path: "/a/Logo.png" gives "Logo" and "png".
+    void setNameFromPath(const QString &path);
+
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable);
+
+    // Checked before a dropped image is set; no check takes everything that opens.
+    void setIntakeCheck(const IntakeCheck &check);
+
+    // Takes the image a drop carries (the rules above). True when the image was set.
+    bool performDragOperation(const QMimeData *data);
+
+    // What the view would draw into: the image's point size fitted into the bounds, centred.
+    QRectF imageRect() const;
+
+Q_SIGNALS:
+    void imageChanged();
+    // `what` is the file's name, or empty for dropped image data.
+    void intakeRefused(const QString &what, const QString &reason);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    bool canTake(const QMimeData *data) const;
+    bool take(const platform::Image &image, const QString &path);
+
+    platform::Image m_image;
+    QImage m_shown; // the image's pixels as drawn
+    QString m_strImageName;
+    QString m_strImageExtention;
+    bool m_editable = true;
+    IntakeCheck m_check;
+};
