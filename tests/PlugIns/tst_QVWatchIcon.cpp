@@ -451,7 +451,9 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), QVWatchIconInterface::OperationCount + 1);
         QCOMPARE(lines[0], QStringLiteral("48_Notification_38 48x48"));
         QCOMPARE(lines.count(QStringLiteral("80 80x80")), 3);
-        const QString exported = QDir(out).filePath(QStringLiteral("source-") + kind);
+        const QString exported =
+            QDir(out).filePath(kind == QLatin1String("watch") ? QStringLiteral("source-watch")
+                                                              : QStringLiteral("AppIcon.appiconset"));
         QCOMPARE(lines.last(), QStringLiteral("exported ") + exported);
         QCOMPARE(filesIn(exported).size(), files);
         takeNotifications();
