@@ -97,8 +97,9 @@ public:
     // The three masked twins of `prototype` from its current plain images; calling thread.
     virtual void makeMaskForIcon(QVIconPrototype &prototype) = 0;
     // The round preview mask for an image of `size` pixels (by its width), or a null image when
-    // the plug-in has none of that size. Any thread.
-    virtual platform::Image loadMaskForSize(const QSizeF &size) const = 0;
+    // the plug-in has none of that size. Any thread. (Not pure, so stand-ins for the renderer
+    // need not answer it.)
+    virtual platform::Image loadMaskForSize(const QSizeF &) const { return {}; }
     virtual void reloadIcon() = 0;
 
     virtual std::shared_ptr<QVIconPrototype> prototype(Slot slot) const = 0;
