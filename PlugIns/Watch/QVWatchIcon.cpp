@@ -344,7 +344,9 @@ void QVWatchIcon::prepareWatchIcon(Operation operation, const Image &image)
         qCDebug(lcWatchIcon, "slot %s sent before the start operation: ignored", entry.slot.name);
         return;
     }
-    // The image is copied here, on the calling thread; the pool and the queue use only the copy.
+    // The pool and the queue work on their own copy of the image, taken here on the calling
+    // thread: the caller may go on using or changing its image (a copy shares the pixels until
+    // either side changes them).
     const Image copy = image;
     const State::Pending pending = State::startRender(d, entry.prototype, entry.slot, copy);
     const auto state = d;
