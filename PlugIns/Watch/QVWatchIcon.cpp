@@ -155,7 +155,8 @@ struct QVWatchIcon::State {
     // Render queue.
     void storeSlot(Slot slot, const QVRenderCore::Rendered &images, const Twins &twins);
     // Any thread.
-    static Twins twinsOf(const QVRenderCore::Rendered &images);
+    static Twins twinsOf(const Image &tool, const Image &interface, const Image &hiresInterface);
+    static void applyTwins(QVIconPrototype &prototype, const Twins &twins);
     static void makeTwins(QVIconPrototype &prototype);
     void maskSlot(Slot slot);
     QVWatchExportWriter::ImageSet exportImages() const;
@@ -196,7 +197,7 @@ QVWatchIcon::State::Pending QVWatchIcon::State::startRender(const std::shared_pt
             state->core.render(QVRenderCore::boundedImage(image), size, retinaSize, size);
         // Written before the job counts as done; the queue step reads it after result().
         if (mask)
-            *twins = twinsOf(images);
+            *twins = twinsOf(images.tool, images.interface, images.hiresInterface);
         return images;
     });
     if (slot == Slot80)
@@ -204,25 +205,44 @@ QVWatchIcon::State::Pending QVWatchIcon::State::startRender(const std::shared_pt
     return pending;
 }
 
-QVWatchIcon::State::Twins QVWatchIcon::State::twinsOf(const QVRenderCore::Rendered &images)
+namespace {
+
+qint64 pixelsKey(const Image &image)
 {
+    return image.isNull() || image.representations().isEmpty() ? 0 : image.representations().first().bitmap.cacheKey();
+}
+
+} // namespace
+
+QVWatchIcon::State::Twins QVWatchIcon::State::twinsOf(const Image &tool, const Image &interface,
+                                                      const Image &hiresInterface)
+{
+    // Export twin, 1x twin, 2x twin, in this order. The export image and the 1x preview are
+    // mostly the very same pixels (one size, rendered once): those are masked once.
     Twins twins;
     twins.made = true;
-    twins.tool = maskedImage(images.tool);
-    twins.interface = maskedImage(images.interface);
-    twins.hiresInterface = maskedImage(images.hiresInterface);
+    twins.tool = maskedImage(tool);
+    const qint64 toolKey = pixelsKey(tool);
+    twins.interface = toolKey && pixelsKey(interface) == toolKey ? twins.tool : maskedImage(interface);
+    twins.hiresInterface = toolKey && pixelsKey(hiresInterface) == toolKey ? twins.tool : maskedImage(hiresInterface);
     return twins;
+}
+
+void QVWatchIcon::State::applyTwins(QVIconPrototype &prototype, const Twins &twins)
+{
+    // A missing mask leaves its twin as it was.
+    if (!twins.tool.isNull())
+        prototype.setToolMacImageSizeWithRound(twins.tool);
+    if (!twins.interface.isNull())
+        prototype.setInterfaceMacImageSizeWithRound(twins.interface);
+    if (!twins.hiresInterface.isNull())
+        prototype.setHiresInterfaceMacImageSizeWithRound(twins.hiresInterface);
 }
 
 void QVWatchIcon::State::makeTwins(QVIconPrototype &prototype)
 {
-    // Export twin, 1x twin, 2x twin, in this order; a missing mask leaves its twin as it was.
-    if (const Image tool = maskedImage(prototype.toolImageSize()); !tool.isNull())
-        prototype.setToolMacImageSizeWithRound(tool);
-    if (const Image preview = maskedImage(prototype.interfaceImageSize()); !preview.isNull())
-        prototype.setInterfaceMacImageSizeWithRound(preview);
-    if (const Image hires = maskedImage(prototype.hiresInterfaceImageSize()); !hires.isNull())
-        prototype.setHiresInterfaceMacImageSizeWithRound(hires);
+    applyTwins(prototype, twinsOf(prototype.toolImageSize(), prototype.interfaceImageSize(),
+                                  prototype.hiresInterfaceImageSize()));
 }
 
 void QVWatchIcon::State::storeSlot(Slot slot, const QVRenderCore::Rendered &images, const Twins &twins)
@@ -235,12 +255,7 @@ void QVWatchIcon::State::storeSlot(Slot slot, const QVRenderCore::Rendered &imag
     prototype->setInterfaceImageSize(images.interface);
     prototype->setHiresInterfaceImageSize(images.hiresInterface);
     if (twins.made) {
-        if (!twins.tool.isNull())
-            prototype->setToolMacImageSizeWithRound(twins.tool);
-        if (!twins.interface.isNull())
-            prototype->setInterfaceMacImageSizeWithRound(twins.interface);
-        if (!twins.hiresInterface.isNull())
-            prototype->setHiresInterfaceMacImageSizeWithRound(twins.hiresInterface);
+        applyTwins(*prototype, twins);
     } else if (previewMode.load()) {
         // The mode came on after this render started: mask it here, still under the lock, so a
         // mask pass on the main thread cannot slip in between.
