@@ -17,14 +17,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMutex>
-#include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
-#include <vector>
 
 Q_LOGGING_CATEGORY(lcMobileIcon, "tandrel.renderer.mobile")
 
@@ -78,72 +73,6 @@ QString familyName(QVMobileIconInterface::Export kind)
         break;
     }
     return QStringLiteral("Universal");
-}
-
-// Premultiplied pixels drawn over opaque white: each channel gains what the alpha leaves.
-void flattenRowOntoWhite(QRgb *row, int width)
-{
-    for (int x = 0; x < width; ++x) {
-        const QRgb p = row[x];
-        const uint rest = 255 - qAlpha(p);
-        row[x] = qRgba(std::min(255u, uint(qRed(p)) + rest), std::min(255u, uint(qGreen(p)) + rest),
-                       std::min(255u, uint(qBlue(p)) + rest), 255);
-    }
-}
-
-// `bitmap` converted to `target` and flattened onto white, in horizontal bands side by side:
-// both work pixel by pixel, so the bands join into exactly the whole image, in a fraction of
-// the time the start operation would otherwise spend on it. Null when the conversion fails.
-QImage genericOnWhite(const QImage &bitmap, const QColorSpace &target)
-{
-    constexpr int kMinBandRows = 64;
-    const int bands = std::clamp(bitmap.height() / kMinBandRows, 1, std::max(1, QThread::idealThreadCount()));
-    QImage out(bitmap.size(), platform::kCanvasFormat);
-    if (out.isNull())
-        return {};
-    out.bits(); // detached here, so the bands below write into this one image
-    const int rows = (bitmap.height() + bands - 1) / bands;
-    std::vector<int> firstRows;
-    for (int y = 0; y < bitmap.height(); y += rows)
-        firstRows.push_back(y);
-    std::atomic<bool> failed{false};
-    QColorSpace converted;
-    QMutex convertedLock;
-    QtConcurrent::blockingMap(firstRows, [&](int y0) {
-        const int h = std::min(rows, bitmap.height() - y0);
-        QImage band = platform::convertToColorSpace(bitmap.copy(0, y0, bitmap.width(), h), target);
-        if (band.isNull() || band.size() != QSize(bitmap.width(), h)) {
-            failed = true;
-            return;
-        }
-        if (band.format() != platform::kCanvasFormat)
-            band = band.convertToFormat(platform::kCanvasFormat);
-        for (int y = 0; y < h; ++y) {
-            auto *row = reinterpret_cast<QRgb *>(out.scanLine(y0 + y));
-            std::memcpy(row, band.constScanLine(y), size_t(bitmap.width()) * 4);
-            flattenRowOntoWhite(row, bitmap.width());
-        }
-        QMutexLocker locker(&convertedLock);
-        converted = band.colorSpace();
-    });
-    if (failed)
-        return {};
-    out.setColorSpace(converted);
-    return out;
-}
-
-// The start operation's source: at most the largest slot's size, in generic RGB, on white.
-// Bounded first: converting and flattening pixels that are scaled away costs for nothing.
-Image normalisedSource(const Image &image)
-{
-    Image bounded = QVRenderCore::boundedImage(image);
-    const QImage bitmap = BitmapRepresentationCategory::bitmapImageRepresentation(bounded);
-    if (bitmap.isNull())
-        return {};
-    const QImage flattened = genericOnWhite(bitmap, platform::genericRGBColorSpace());
-    if (flattened.isNull())
-        return {};
-    return Image(flattened, BitmapRepresentationCategory::pixelSize(bounded));
 }
 
 bool isIconset(QVMobileIconInterface::Export kind)
@@ -267,7 +196,7 @@ void QVMobileIcon::prepareIcons()
 {
     d->effectStatus = 1;
     d->core.start();
-    m_mainImage = normalisedSource(m_mainImage);
+    m_mainImage = QVRenderCore::genericRGBSource(m_mainImage, true);
     for (int slot = 0; slot < SlotCount; ++slot)
         prepareMobileIcon(Slot(slot), m_mainImage);
 }

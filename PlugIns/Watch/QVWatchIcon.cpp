@@ -343,9 +343,7 @@ void QVWatchIcon::prepareWatchIcons()
 {
     d->pending80.reset();
     d->core.start();
-    Image source = m_mainImage;
-    Image rgba = BitmapRepresentationCategory::rgbaImage(source);
-    m_mainImage = QVRenderCore::flattenedOntoWhite(QVRenderCore::boundedImage(rgba));
+    m_mainImage = QVRenderCore::genericRGBSource(m_mainImage, true);
     for (int operation = 0; operation < OperationCount; ++operation)
         prepareWatchIcon(Operation(operation), m_mainImage);
 }

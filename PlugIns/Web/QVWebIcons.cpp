@@ -15,12 +15,8 @@
 #include <QThreadPool>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <vector>
 
 Q_LOGGING_CATEGORY(lcWebIcons, "tandrel.renderer.web")
 
@@ -52,44 +48,6 @@ constexpr std::array<SlotCallback, QVWebIconsInterface::SlotCount> kCallbacks{{
     {QVWebIconsDelegate::Method::image_256GC, &QVWebIconsDelegate::image_256GC},
     {QVWebIconsDelegate::Method::image_167GC, &QVWebIconsDelegate::image_167GC},
 }};
-
-// rgbaImage, with the colour conversion of a bitmap split into bands converted side by side: it
-// is a per-pixel transform, so the bands give the same pixels, and done in one piece it takes
-// longer than rendering every slot. Main thread (it waits for the pool).
-Image genericRGBImage(const Image &image)
-{
-    Image source = image;
-    const QImage bitmap = BitmapRepresentationCategory::bitmapImageRepresentation(source);
-    const QColorSpace target = platform::genericRGBColorSpace();
-    constexpr int kBandRows = 64;
-    if (bitmap.isNull() || bitmap.height() < 2 * kBandRows)
-        return BitmapRepresentationCategory::rgbaImage(source);
-    const QImage pixels = bitmap.convertToFormat(platform::kCanvasFormat);
-    QImage out(pixels.size(), platform::kCanvasFormat);
-    if (out.isNull())
-        return BitmapRepresentationCategory::rgbaImage(source);
-    std::vector<int> firstRows;
-    for (int y = 0; y < pixels.height(); y += kBandRows)
-        firstRows.push_back(y);
-    std::atomic<bool> failed{false};
-    QtConcurrent::blockingMap(firstRows, [&](int first) {
-        const int rows = std::min(kBandRows, pixels.height() - first);
-        // A view of the band's rows (no copy), tagged as its image.
-        QImage band(pixels.constScanLine(first), pixels.width(), rows, pixels.bytesPerLine(), pixels.format());
-        band.setColorSpace(pixels.colorSpace());
-        const QImage converted = platform::convertToColorSpace(band, target);
-        if (converted.isNull() || converted.format() != out.format()) {
-            failed = true;
-            return;
-        }
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(out.scanLine(first + y), converted.constScanLine(y), size_t(pixels.width()) * 4);
-    });
-    if (failed)
-        return BitmapRepresentationCategory::rgbaImage(source);
-    out.setColorSpace(target);
-    return Image(out, BitmapRepresentationCategory::pixelSize(source));
-}
 
 QString absolute(const QString &path)
 {
@@ -190,7 +148,7 @@ void QVWebIcons::prepareWebIcons()
 {
     d->core.start();
     // Generic RGB, transparency kept: web clips and favicons are not flattened.
-    m_mainImage = QVRenderCore::boundedImage(genericRGBImage(m_mainImage));
+    m_mainImage = QVRenderCore::genericRGBSource(m_mainImage, false);
     for (int slot = 0; slot < SlotCount; ++slot)
         enqueue(Slot(slot), m_mainImage);
 }
