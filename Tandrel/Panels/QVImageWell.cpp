@@ -1,0 +1,183 @@
+#include "QVImageWell.h"
+
+#include "ImageSource.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcImageWell, "tandrel.panels.well")
+
+namespace {
+
+// The data formats worth decoding ourselves: ImageSource reads them all from their bytes.
+bool isImageDataFormat(const QString &format)
+{
+    return format.startsWith(QLatin1String("image/"));
+}
+
+} // namespace
+
+QVImageWell::QVImageWell(QWidget *parent) : QWidget(parent)
+{
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+QVImageWell::~QVImageWell() = default;
+
+void QVImageWell::setImage(const platform::Image &image)
+{
+    m_image = image;
+    m_scaled = QPixmap();
+    update();
+    Q_EMIT imageChanged();
+}
+
+QImage QVImageWell::bitmap() const
+{
+    if (m_image.isNull())
+        return {};
+    const auto &reps = m_image.representations();
+    for (const auto &rep : reps) {
+        if (!rep.bitmap.isNull())
+            return rep.bitmap;
+    }
+    return m_image.cgImageForProposedRect(QRectF(QPointF(), m_image.size()));
+}
+
+void QVImageWell::setEditable(bool editable)
+{
+    m_editable = editable;
+    setAcceptDrops(editable);
+}
+
+bool QVImageWell::canAccept(const QMimeData *mime)
+{
+    if (!mime)
+        return false;
+    if (mime->hasUrls()) {
+        const QList<QUrl> urls = mime->urls();
+        // Only a local file; a remote address is never fetched.
+        return !urls.isEmpty() && urls.first().isLocalFile();
+    }
+    if (mime->hasImage())
+        return true;
+    const QStringList formats = mime->formats();
+    return std::any_of(formats.begin(), formats.end(), isImageDataFormat);
+}
+
+platform::Image QVImageWell::imageFromMime(const QMimeData *mime)
+{
+    if (!canAccept(mime))
+        return {};
+    if (mime->hasUrls()) {
+        const QString path = mime->urls().first().toLocalFile();
+        platform::ImageLoadResult result = platform::ImageSource::loadFile(path);
+        if (!result.ok())
+            qCWarning(lcImageWell, "%s", qPrintable(result.error));
+        return result.ok() ? result.image : platform::Image();
+    }
+    const QStringList formats = mime->formats();
+    for (const QString &format : formats) {
+        if (!isImageDataFormat(format))
+            continue;
+        const QByteArray data = mime->data(format);
+        if (data.isEmpty() || data.size() > platform::kMaxImageFileBytes)
+            continue;
+        platform::ImageLoadResult result = platform::ImageSource::loadData(data);
+        if (result.ok())
+            return result.image;
+    }
+    // Image data that only Qt's own drag carries (an in-process QImage).
+    const QImage image = qvariant_cast<QImage>(mime->imageData());
+    if (!image.isNull())
+        return platform::Image(image.convertToFormat(platform::kCanvasFormat));
+    qCWarning(lcImageWell, "the dropped data is no image that can be read");
+    return {};
+}
+
+bool QVImageWell::dropMimeData(const QMimeData *mime)
+{
+    if (!m_editable)
+        return false;
+    const platform::Image image = imageFromMime(mime);
+    if (image.isNull())
+        return false;
+    setImage(image);
+    Q_EMIT userDroppedImage(image);
+    return true;
+}
+
+QSize QVImageWell::sizeHint() const
+{
+    return QSize(64, 64);
+}
+
+void QVImageWell::paintEvent(QPaintEvent *)
+{
+    if (m_image.isNull())
+        return;
+    const qreal dpr = devicePixelRatioF();
+    const QSize box = (QSizeF(size()) * dpr).toSize();
+    if (m_scaled.isNull()) {
+        const QImage source = bitmap();
+        if (source.isNull())
+            return;
+        const QImage shown = source.width() > box.width() || source.height() > box.height()
+                                 ? source.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                 : source;
+        m_scaled = QPixmap::fromImage(shown);
+        m_scaled.setDevicePixelRatio(dpr);
+    }
+    const QSizeF shownSize = m_scaled.deviceIndependentSize();
+    const QPointF origin((width() - shownSize.width()) / 2.0, (height() - shownSize.height()) / 2.0);
+    QPainter painter(this);
+    painter.drawPixmap(origin, m_scaled);
+}
+
+void QVImageWell::resizeEvent(QResizeEvent *event)
+{
+    m_scaled = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
+void QVImageWell::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_editable && canAccept(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QVImageWell::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_editable && canAccept(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QVImageWell::dropEvent(QDropEvent *event)
+{
+    if (dropMimeData(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QVImageWell::keyPressEvent(QKeyEvent *event)
+{
+    if (m_editable && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+        && !m_image.isNull()) {
+        setImage(platform::Image());
+        Q_EMIT userRemovedImage();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// QVImageWell: the image view of one size slot in a platform panel. It shows an image scaled
+// down to fit (never up beyond its own pixels), centred, aspect kept, and it takes the user's
+// picture by drag and drop: a local image file or image data. Remote addresses are refused at
+// the drag already, so nothing is ever fetched.
+//
+// Setting the image from code (placeholder, preview) only shows it; a drop shows the new image
+// and then emits userDroppedImage, so the panel never has to tell its own updates from the
+// user's. Delete or Backspace on a focused well clears it and emits userRemovedImage.
+//
+// Threading: main thread. Input is untrusted: files and data go through platform::ImageSource,
+// which bounds their size.
+
+#include "Image.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+class QMimeData;
+
+class QVImageWell : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool editable READ isEditable WRITE setEditable)
+
+public:
+    explicit QVImageWell(QWidget *parent = nullptr);
+    ~QVImageWell() override;
+
+    // Shows `image` (null clears); emits imageChanged, never userDroppedImage.
+    void setImage(const platform::Image &image);
+    platform::Image image() const { return m_image; }
+    // The bitmap the well shows (null when it shows nothing).
+    QImage bitmap() const;
+
+    // A well that is not editable takes no drops and no Delete.
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable);
+
+    // Whether `mime` carries something the well would take (a local file or image data).
+    static bool canAccept(const QMimeData *mime);
+    // Decodes what `mime` carries; a null image when it carries nothing usable (logged).
+    static platform::Image imageFromMime(const QMimeData *mime);
+
+    // What a drop of `mime` does: decode, show, emit userDroppedImage. False when nothing usable
+    // was in it (the well is left unchanged).
+    bool dropMimeData(const QMimeData *mime);
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void imageChanged();
+    void userDroppedImage(const platform::Image &image);
+    void userRemovedImage();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    platform::Image m_image;
+    QPixmap m_scaled; // the shown picture at the well's size, made on first paint
+    bool m_editable = true;
+};

@@ -1,0 +1,422 @@
+#include "QVPanelVC.h"
+
+#include "QVImageWell.h"
+#include "QVServiceFunctions.h"
+
+#include "QVButton.h"
+#include "QVButtonGroup.h"
+#include "QVTransition.h"
+#include "Resources.h"
+#include "Sound.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPluginLoader>
+
+Q_LOGGING_CATEGORY(lcPanels, "tandrel.panels")
+
+namespace {
+
+QString &plugInsPathOverride()
+{
+    static QString path;
+    return path;
+}
+
+QHash<QString, QPointer<QObject>> &injectedPlugIns()
+{
+    static QHash<QString, QPointer<QObject>> roots;
+    return roots;
+}
+
+QVPanelVC::ExportDestinationProvider &defaultDestinationProvider()
+{
+    static QVPanelVC::ExportDestinationProvider provider;
+    return provider;
+}
+
+std::function<QString()> &soundNameProvider()
+{
+    static std::function<QString()> provider;
+    return provider;
+}
+
+std::optional<QVShellServices> &servicesOverride()
+{
+    static std::optional<QVShellServices> services;
+    return services;
+}
+
+// The completion sound of an export whose panel has already gone: kept until the next one.
+std::unique_ptr<platform::Sound> &orphanSound()
+{
+    static std::unique_ptr<platform::Sound> sound;
+    return sound;
+}
+
+QString interfaceString(const char *key)
+{
+    return QCoreApplication::translate("QVInterfaceString", key);
+}
+
+} // namespace
+
+QVPanelVC::QVPanelVC(const QString &targetIdentifier, QWidget *parent)
+    : QWidget(parent), m_targetIdentifier(targetIdentifier),
+      m_destinationProvider(defaultDestinationProvider())
+{
+}
+
+QVPanelVC::~QVPanelVC()
+{
+    if (m_completeSound)
+        m_completeSound->stop();
+}
+
+// --- Plug-ins ---------------------------------------------------------------------------------
+
+QString QVPanelVC::builtInPlugInsPath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QLatin1String("/../lib/tandrel/PlugIns"));
+}
+
+QString QVPanelVC::plugInsPath()
+{
+    return plugInsPathOverride().isEmpty() ? builtInPlugInsPath() : plugInsPathOverride();
+}
+
+void QVPanelVC::setPlugInsPath(const QString &folder)
+{
+    plugInsPathOverride() = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
+}
+
+void QVPanelVC::injectPlugIn(const QString &moduleName, QObject *root)
+{
+    if (root)
+        injectedPlugIns().insert(moduleName, root);
+    else
+        injectedPlugIns().remove(moduleName);
+}
+
+QObject *QVPanelVC::plugInRoot(const QString &moduleName)
+{
+    const auto injected = injectedPlugIns().constFind(moduleName);
+    if (injected != injectedPlugIns().constEnd() && injected.value())
+        return injected.value();
+    // One loader per module for the life of the process: modules are never unloaded, and the
+    // root object stays shared by every panel of that platform.
+    static QHash<QString, QPluginLoader *> loaders;
+    const QString path = plugInsPath() + QLatin1Char('/') + moduleName + QLatin1String(".so");
+    QPluginLoader *&loader = loaders[path];
+    if (!loader)
+        loader = new QPluginLoader(path);
+    QObject *root = loader->instance();
+    if (!root)
+        qCWarning(lcPanels, "no plug-in %s: %s", qPrintable(path), qPrintable(loader->errorString()));
+    return root;
+}
+
+// --- Lifecycle --------------------------------------------------------------------------------
+
+void QVPanelVC::loadView()
+{
+    if (m_viewLoaded)
+        return;
+    m_viewLoaded = true;
+    setupView();
+    m_messageLabel = findChild<QLabel *>(QStringLiteral("exportMessageLabel"));
+    if (!m_messageLabel) {
+        m_messageLabel = new QLabel(this);
+        m_messageLabel->setObjectName(QStringLiteral("exportMessageLabel"));
+        m_ownMessageLabel = true;
+        placeMessageLabel();
+    }
+    m_messageLabel->setWordWrap(false);
+    m_messageLabel->hide();
+    const platform::Image placeholder = preparingImage();
+    for (const Well &entry : std::as_const(m_wells)) {
+        if (entry.well)
+            entry.well->setImage(placeholder);
+    }
+    m_startingGenerationComplete = false;
+}
+
+void QVPanelVC::startIconsGeneration()
+{
+    if (m_startingGenerationComplete || m_destroyed)
+        return;
+    loadView();
+    m_startingGenerationComplete = true;
+    if (!hasPlugIn())
+        return;
+    plugInStart(m_sourceImage);
+}
+
+std::function<void()> QVPanelVC::startHandler()
+{
+    QPointer<QVPanelVC> self(this);
+    return [self] {
+        if (self)
+            self->startIconsGeneration();
+    };
+}
+
+void QVPanelVC::destroyPlugIn()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    if (hasPlugIn())
+        plugInRelease();
+    didDestroyPlugIn();
+}
+
+// --- Wells ------------------------------------------------------------------------------------
+
+void QVPanelVC::addWell(QVImageWell *well, int slot)
+{
+    if (!well)
+        return;
+    m_wells.append(Well{well, slot});
+    connect(well, &QVImageWell::userDroppedImage, this,
+            [this, well](const platform::Image &image) { wellDropped(well, image); });
+    // A cleared well is not a picture for its slot: nothing is sent, the slot keeps its render.
+}
+
+QList<QVImageWell *> QVPanelVC::wells() const
+{
+    QList<QVImageWell *> result;
+    for (const Well &entry : m_wells)
+        result.append(entry.well);
+    return result;
+}
+
+QList<QVImageWell *> QVPanelVC::wellsOfSlot(int slot) const
+{
+    QList<QVImageWell *> result;
+    for (const Well &entry : m_wells) {
+        if (entry.slot == slot && entry.well)
+            result.append(entry.well);
+    }
+    return result;
+}
+
+int QVPanelVC::slotOfWell(const QVImageWell *well) const
+{
+    for (const Well &entry : m_wells) {
+        if (entry.well == well)
+            return entry.slot;
+    }
+    return -1;
+}
+
+platform::Image QVPanelVC::preparingImage()
+{
+    const QPixmap pixmap = platform::bundleImage(platform::kMainBundlePrefix, QStringLiteral("PreparingDZ"));
+    if (pixmap.isNull())
+        return {};
+    return platform::Image(pixmap.toImage().convertToFormat(platform::kCanvasFormat));
+}
+
+void QVPanelVC::fillSlot(int slot, const platform::Image &image)
+{
+    if (m_destroyed)
+        return;
+    for (const Well &entry : std::as_const(m_wells)) {
+        if (entry.slot == slot && entry.well)
+            entry.well->setImage(image);
+    }
+    m_readyGenerate = true;
+    didFillSlot(slot);
+    Q_EMIT slotFilled(slot);
+}
+
+void QVPanelVC::wellDropped(QVImageWell *well, const platform::Image &image)
+{
+    // Before the first preview the renderer may still be starting: the picture stays where the
+    // user put it and the slot's own preview replaces it when it comes.
+    if (!m_readyGenerate || m_destroyed || image.isNull() || !hasPlugIn())
+        return;
+    const int slot = slotOfWell(well);
+    if (slot < 0)
+        return;
+    plugInSendSlot(slot, image);
+    const platform::Image placeholder = preparingImage();
+    for (QVImageWell *twin : wellsOfSlot(slot))
+        twin->setImage(placeholder);
+    Q_EMIT slotDropSent(slot);
+}
+
+// --- Exports ----------------------------------------------------------------------------------
+
+void QVPanelVC::setExportDestinationProvider(ExportDestinationProvider provider)
+{
+    m_destinationProvider = std::move(provider);
+}
+
+void QVPanelVC::setDefaultExportDestinationProvider(ExportDestinationProvider provider)
+{
+    defaultDestinationProvider() = std::move(provider);
+}
+
+QString QVPanelVC::exportMessage() const
+{
+    return m_messageLabel && !m_messageLabel->isHidden() ? m_messageLabel->text() : QString();
+}
+
+void QVPanelVC::setExportSoundNameProvider(std::function<QString()> provider)
+{
+    soundNameProvider() = std::move(provider);
+}
+
+void QVPanelVC::setShellServices(std::optional<QVShellServices> services)
+{
+    servicesOverride() = std::move(services);
+}
+
+void QVPanelVC::runExport(const ExportRequest &request,
+                          const std::function<void(const ExportDestination &, ExportCompletion)> &send)
+{
+    if (!hasPlugIn() || m_destroyed)
+        return;
+    showExportMessage(QString());
+    const ExportDestination destination =
+        m_destinationProvider ? m_destinationProvider(request) : askDestination(request);
+    if (destination.path.isEmpty() || !hasPlugIn() || m_destroyed)
+        return;
+    send(destination, exportCompletion());
+}
+
+QVPanelVC::ExportCompletion QVPanelVC::exportCompletion()
+{
+    QPointer<QVPanelVC> self(this);
+    return [self](bool nothingExported) { handleExportCompletion(self, nothingExported); };
+}
+
+void QVPanelVC::handleExportCompletion(const QPointer<QVPanelVC> &panel, bool nothingExported)
+{
+    if (nothingExported) {
+        // The renderer has logged why; the user learns it here. A cancel never gets this far.
+        if (panel) {
+            panel->showExportMessage(interfaceString("The export failed: no files were written."));
+            Q_EMIT panel->exportCompleted(true);
+        }
+        return;
+    }
+    const QString name = soundNameProvider() ? soundNameProvider()() : QVServiceFunctions::defaultExportSound();
+    if (!name.isEmpty()) {
+        std::unique_ptr<platform::Sound> sound = platform::Sound::named(name);
+        if (sound)
+            sound->play();
+        (panel ? panel->m_completeSound : orphanSound()) = std::move(sound);
+        if (panel)
+            Q_EMIT panel->exportSoundRequested(name);
+    }
+    const QVShellServices services = servicesOverride() ? *servicesOverride() : QVShellServices::installed();
+    if (services.eventFired)
+        services.eventFired(QStringLiteral("CreateIcon"));
+    if (panel)
+        Q_EMIT panel->exportCompleted(false);
+}
+
+QVPanelVC::ExportDestination QVPanelVC::askDestination(const ExportRequest &request)
+{
+    ExportDestination destination;
+    const QString home = QDir::homePath();
+    switch (request.kind) {
+    case ExportRequest::Kind::ExistingFolder:
+        destination.path = QFileDialog::getExistingDirectory(this, interfaceString("Choose a folder"), home);
+        break;
+    case ExportRequest::Kind::NewPath: {
+        QString path = QFileDialog::getSaveFileName(this, interfaceString("Export"), home + QLatin1Char('/') + request.suggestedName);
+        if (!path.isEmpty() && !request.extension.isEmpty()
+            && !path.endsWith(QLatin1Char('.') + request.extension, Qt::CaseInsensitive))
+            path += QLatin1Char('.') + request.extension;
+        destination.path = path;
+        break;
+    }
+    case ExportRequest::Kind::NewImageSet: {
+        const QStringList filters{interfaceString("JPEG images"), interfaceString("PNG images"), interfaceString("TIFF images")};
+        QString selected = filters.at(1);
+        destination.path = QFileDialog::getSaveFileName(this, interfaceString("Export"), home + QLatin1Char('/') + request.suggestedName,
+                                                        filters.join(QLatin1String(";;")), &selected);
+        destination.format = std::max(0, int(filters.indexOf(selected)));
+        break;
+    }
+    }
+    return destination;
+}
+
+void QVPanelVC::showExportMessage(const QString &text)
+{
+    if (!m_messageLabel)
+        return;
+    m_messageLabel->setText(text);
+    m_messageLabel->setVisible(!text.isEmpty());
+    if (m_ownMessageLabel) {
+        placeMessageLabel();
+        m_messageLabel->raise();
+    }
+}
+
+void QVPanelVC::placeMessageLabel()
+{
+    if (!m_messageLabel || !m_ownMessageLabel)
+        return;
+    const int height = m_messageLabel->sizeHint().height();
+    m_messageLabel->setGeometry(8, std::max(0, this->height() - height - 4), std::max(0, width() - 16), height);
+}
+
+void QVPanelVC::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeMessageLabel();
+}
+
+// --- Pages ------------------------------------------------------------------------------------
+
+void QVPanelVC::wirePages(QVButtonGroup *group, QWidget *container, const QList<QWidget *> &pages)
+{
+    if (!container || pages.isEmpty())
+        return;
+    QList<QPointer<QWidget>> kept;
+    for (QWidget *page : pages) {
+        if (!page)
+            continue;
+        page->hide();
+        page->setParent(nullptr);
+        kept.append(page);
+    }
+    // A page the transition has taken out has no parent; it goes with its container.
+    QObject::connect(container, &QObject::destroyed, [kept] {
+        for (const QPointer<QWidget> &page : kept) {
+            if (page && !page->parentWidget())
+                delete page.data();
+        }
+    });
+    showPage(pages.first(), container, false);
+    if (!group)
+        return;
+    QPointer<QWidget> host(container);
+    QObject::connect(group, &QVButtonGroup::triggered, container, [host, kept](QVButton *button) {
+        if (!button || !host)
+            return;
+        const int tag = button->groupTag();
+        if (tag < 0 || tag >= kept.size() || tag > 1 || !kept.at(tag))
+            return;
+        showPage(kept.at(tag), host, true);
+    });
+}
+
+void QVPanelVC::showPage(QWidget *page, QWidget *container, bool animated)
+{
+    if (!page || !container)
+        return;
+    QVTransition::sharedTransition()->showChooseView(page, container, animated);
+}

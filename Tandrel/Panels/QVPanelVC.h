@@ -1,0 +1,240 @@
+#pragma once
+// QVPanelVC: what the four platform panels (QVMacVC, QVMobileVC, QVWatchVC, QVWebVC) share: the
+// renderer plug-in they load and host, the wells of their size slots, the start, drops on the
+// wells, the export commands with their completion, the page switches, and the teardown.
+//
+// Call order (the target tabs):
+//   1. construction: the subclass loads its plug-in (plugInFactory) and makes its renderer;
+//      a missing plug-in leaves the panel without one, with one log line
+//   2. setSourceImage (the subclass's setMain...Image), once
+//   3. loadView: the form, the first page, "PreparingDZ" in every well
+//   4. the view goes into the tab area through the shared transition, whose completion calls
+//      startIconsGeneration (startHandler() makes such a completion that checks the panel lives)
+//   5. destroyPlugIn (the subclass's destroy...Icon) when the tab closes; the shell then drops
+//      the panel with deleteLater()
+//
+// Start: once, and only while the panel has a plug-in and is not destroyed. The subclass's
+// plugInStart sends delegate, source image, setDetectThreadIsRun(true) and the start operation
+// in that order, so no per-slot operation can reach the plug-in before its queue exists.
+//
+// Wells and drops: each well belongs to one slot (a slot may have several wells). A preview
+// (fillSlot) goes into every well of its slot. A drop on a well (QVImageWell::userDroppedImage)
+// is sent as that slot's per-slot operation, and the slot's wells show "PreparingDZ" until the
+// new preview comes, but only once the panel is ready: until the first preview of any slot has
+// arrived, drops are not sent and the dropped picture stays in the well. A well the user clears
+// sends nothing.
+//
+// Exports: each command asks for a destination first, by the injected provider or a file dialog
+// of its own, so a cancel (no destination, nothing sent) is told apart from a failure (the
+// renderer's completion with true): a failure plays no sound, fires no event and puts one line
+// into the panel (exportMessage()); a success (false) plays the chosen completion sound, kept
+// as completeSound(), and fires the rating event "CreateIcon". Without a plug-in every command
+// is inert.
+//
+// Teardown: destroyPlugIn sends setDetectThreadIsRun(false) and clears the delegate at once, so
+// nothing the renderer still has queued reaches the panel, and releases the renderer on a later
+// turn of the event loop (releaseLater), so a teardown started from inside one of its own
+// callbacks never pulls it from under itself. Subclass destructors call destroyPlugIn() too.
+//
+// Threading: main thread only; the renderers call back on the main thread.
+// Ownership: the panel owns its renderer; the renderer does not own the panel (its delegate).
+// Plug-in modules are loaded by absolute path and never unloaded.
+
+#include "Image.h"
+#include "QVRendererInterface.h"
+#include "QVShellServices.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QVButtonGroup;
+class QVImageWell;
+
+namespace platform {
+class Sound;
+}
+
+class QVPanelVC : public QWidget {
+    Q_OBJECT
+
+public:
+    using ExportCompletion = QVRendererInterface::ExportCompletion;
+
+    // What an export command asks its destination for.
+    struct ExportRequest {
+        enum class Kind {
+            NewPath,        // a file or folder to create (the extension is added when missing)
+            ExistingFolder, // a folder that exists
+            NewImageSet,    // a folder to create, and the image format (JPEG 0, PNG 1, TIFF 2)
+        };
+        QString command;       // the action's name: "createMacIconset", "createFavicon", ...
+        Kind kind = Kind::NewPath;
+        QString suggestedName; // "Icon.iconset"; empty for ExistingFolder
+        QString extension;     // NewPath: "iconset", "icns"; empty for none
+    };
+    struct ExportDestination {
+        QString path;   // absolute; empty means the user cancelled
+        int format = 1; // NewImageSet only
+    };
+    using ExportDestinationProvider = std::function<ExportDestination(const ExportRequest &)>;
+
+    ~QVPanelVC() override;
+
+    // The identifier of the panel's tab ("OS X Icons", ...).
+    QString targetIdentifier() const { return m_targetIdentifier; }
+
+    // --- Plug-ins -------------------------------------------------------------------------
+    // The application's built-in plug-ins folder: applicationDirPath()/../lib/tandrel/PlugIns.
+    static QString builtInPlugInsPath();
+    // The folder plug-ins are loaded from: builtInPlugInsPath() unless a test named another
+    // (an empty folder restores the default).
+    static QString plugInsPath();
+    static void setPlugInsPath(const QString &folder);
+    // Tests: `root` stands for the module `moduleName` ("QVWebRenderer") instead of loading it;
+    // not owned, null removes it.
+    static void injectPlugIn(const QString &moduleName, QObject *root);
+    // The module's root object: injected, else plugInsPath()/<moduleName>.so loaded by absolute
+    // path; null (logged once per call) when it cannot be loaded.
+    static QObject *plugInRoot(const QString &moduleName);
+    template <class Factory>
+    static Factory *plugInFactory(const QString &moduleName)
+    {
+        return qobject_cast<Factory *>(plugInRoot(moduleName));
+    }
+    // Whether the panel holds a renderer.
+    virtual bool hasPlugIn() const = 0;
+
+    // --- Lifecycle ------------------------------------------------------------------------
+    void setSourceImage(const platform::Image &image) { m_sourceImage = image; }
+    platform::Image sourceImage() const { return m_sourceImage; }
+    // Builds the view the first time; later calls do nothing.
+    void loadView();
+    bool isViewLoaded() const { return m_viewLoaded; }
+    // The start; only the first call while the panel has a plug-in and is not destroyed does
+    // anything. Loads the view if that has not happened.
+    void startIconsGeneration();
+    // A transition completion that starts the panel if it still lives.
+    std::function<void()> startHandler();
+    // The destroy operation; the panel keeps its wells and stays safe to use until dropped.
+    void destroyPlugIn();
+
+    bool isStartingGenerationComplete() const { return m_startingGenerationComplete; }
+    // The first preview has arrived: drops are sent from now on.
+    bool isReadyGenerate() const { return m_readyGenerate; }
+    bool isDestroyed() const { return m_destroyed; }
+
+    // --- Wells ----------------------------------------------------------------------------
+    // Every well, in the panel's slot order (as registered).
+    QList<QVImageWell *> wells() const;
+    QList<QVImageWell *> wellsOfSlot(int slot) const;
+    // -1 for a well the panel does not have.
+    int slotOfWell(const QVImageWell *well) const;
+    // "PreparingDZ" of the main bundle (null until the application has that picture).
+    static platform::Image preparingImage();
+
+    // --- Exports --------------------------------------------------------------------------
+    void setExportDestinationProvider(ExportDestinationProvider provider);
+    // The provider every panel made afterwards starts with (tests of the whole road).
+    static void setDefaultExportDestinationProvider(ExportDestinationProvider provider);
+    // The line shown after an export failed; empty when the last export did not fail.
+    QString exportMessage() const;
+    // The completion sound last played; null before it or when there was none.
+    platform::Sound *completeSound() const { return m_completeSound.get(); }
+
+    // The completion's sound name (default QVServiceFunctions::defaultExportSound) and the
+    // services it fires the rating event through (default QVShellServices::installed()). An
+    // empty function / nullopt restores the default.
+    static void setExportSoundNameProvider(std::function<QString()> provider);
+    static void setShellServices(std::optional<QVShellServices> services);
+
+    // --- Pages ----------------------------------------------------------------------------
+    // Takes `pages` out of the form and shows them in `container` through the shared
+    // transition: group tag 0 of `group` shows pages[0], 1 pages[1], other tags nothing. The
+    // first page is shown at once. The pages not shown are owned by `container` in spirit: they
+    // go when it goes.
+    static void wirePages(QVButtonGroup *group, QWidget *container, const QList<QWidget *> &pages);
+    // One page switch (animated through the shared transition).
+    static void showPage(QWidget *page, QWidget *container, bool animated = true);
+
+Q_SIGNALS:
+    // A callback has filled the wells of `slot`.
+    void slotFilled(int slot);
+    // A drop has been sent to the plug-in as `slot`'s per-slot operation.
+    void slotDropSent(int slot);
+    // An export's completion has been handled (after sound and event, or the failure line).
+    void exportCompleted(bool nothingExported);
+    // A successful export asked for the completion sound `name` (whether or not it could play).
+    void exportSoundRequested(const QString &name);
+
+protected:
+    QVPanelVC(const QString &targetIdentifier, QWidget *parent);
+
+    // Hooks, in lifecycle order.
+    // Inside loadView: the form (setupUi on this), addWell for every well in slot order, the
+    // first page. The placeholders are set by the base afterwards.
+    virtual void setupView() = 0;
+    // Start steps 2 to 6 on the plug-in, in order (only called with a plug-in).
+    virtual void plugInStart(const platform::Image &source) = 0;
+    // The per-slot operation of `slot` with `image` (never null; only called with a plug-in).
+    virtual void plugInSendSlot(int slot, const platform::Image &image) = 0;
+    // setDetectThreadIsRun(false), the delegate cleared, the renderer handed to releaseLater.
+    virtual void plugInRelease() = 0;
+    // After the plug-in is gone (macOS: Dock preview off).
+    virtual void didDestroyPlugIn() {}
+    // After a callback filled the wells of `slot` (macOS: Dock refresh).
+    virtual void didFillSlot(int slot) { Q_UNUSED(slot); }
+
+    void addWell(QVImageWell *well, int slot);
+    // The callbacks: `image` into every well of `slot`; the panel is ready from now on.
+    void fillSlot(int slot, const platform::Image &image);
+    // An export command: does nothing without a plug-in; asks for the destination; a cancel
+    // ends here; otherwise `send` runs the renderer's export with the completion to pass on.
+    void runExport(const ExportRequest &request,
+                   const std::function<void(const ExportDestination &, ExportCompletion)> &send);
+
+    // Drops a renderer on a later turn of the event loop.
+    template <class T>
+    static void releaseLater(std::unique_ptr<T> object)
+    {
+        if (!object)
+            return;
+        std::shared_ptr<T> dying(std::move(object));
+        QTimer::singleShot(0, QCoreApplication::instance(), [dying]() mutable { dying.reset(); });
+    }
+
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Well {
+        QPointer<QVImageWell> well;
+        int slot;
+    };
+
+    void wellDropped(QVImageWell *well, const platform::Image &image);
+    ExportCompletion exportCompletion();
+    static void handleExportCompletion(const QPointer<QVPanelVC> &panel, bool nothingExported);
+    ExportDestination askDestination(const ExportRequest &request);
+    void showExportMessage(const QString &text);
+    void placeMessageLabel();
+
+    QString m_targetIdentifier;
+    platform::Image m_sourceImage;
+    QList<Well> m_wells;
+    bool m_viewLoaded = false;
+    bool m_startingGenerationComplete = false;
+    bool m_readyGenerate = false;
+    bool m_destroyed = false;
+    ExportDestinationProvider m_destinationProvider;
+    std::unique_ptr<platform::Sound> m_completeSound;
+    QLabel *m_messageLabel = nullptr;
+    bool m_ownMessageLabel = false;
+};
