@@ -32,6 +32,10 @@ struct PLATFORMCORE_EXPORT ImageRep {
     int page = 0;         // Pdf: the page drawn (0-based).
     int pageCount = 1;    // Pdf: pages in the document.
     QSizeF bounds;        // Pdf, Eps: the page (or bounding box) size in points.
+    // Bitmap: the colour model of the file when its pixels were converted to sRGB on the way in
+    // ("CMYK", "Grey" or "Lab"), so that the user can still be told what the file holds; empty
+    // when the pixels are in the file's own colour space.
+    QString sourceColorModel;
 
     static ImageRep fromBitmap(const QImage &bitmap);
 

@@ -160,10 +160,26 @@ QByteArray iccProfileOf(const VImage &image)
 // Brings a decoded image to RGB the canvas can hold, and says which colour space it is then
 // in. A profile Qt can represent is kept (the pixels stay as the file has them); any other
 // profile, and every CMYK or grey source, is converted to sRGB.
-VImage toCanvasColour(VImage image, QColorSpace *space)
+VImage toCanvasColour(VImage image, QColorSpace *space, QString *sourceModel)
 {
     *space = QColorSpace(QColorSpace::SRgb);
     const VipsInterpretation interpretation = vips_image_guess_interpretation(image.get_image());
+    switch (interpretation) {
+    case VIPS_INTERPRETATION_CMYK:
+        *sourceModel = QStringLiteral("CMYK");
+        break;
+    case VIPS_INTERPRETATION_B_W:
+    case VIPS_INTERPRETATION_GREY16:
+        *sourceModel = QStringLiteral("Grey");
+        break;
+    case VIPS_INTERPRETATION_LAB:
+    case VIPS_INTERPRETATION_LABQ:
+    case VIPS_INTERPRETATION_LABS:
+        *sourceModel = QStringLiteral("Lab");
+        break;
+    default:
+        break;
+    }
     const bool rgb = interpretation == VIPS_INTERPRETATION_sRGB
                      || interpretation == VIPS_INTERPRETATION_RGB
                      || interpretation == VIPS_INTERPRETATION_RGB16;
@@ -222,13 +238,16 @@ ImageLoadResult loadRaster(const QByteArray &data, const char *loader = nullptr)
         }
 
         QColorSpace space;
-        image = toCanvasColour(image, &space);
+        QString sourceModel;
+        image = toCanvasColour(image, &space, &sourceModel);
         QImage bitmap = VipsBridge::toCanvas(image);
         bitmap.setColorSpace(space);
 
         const QSizeF points(image.width() * 72.0 / dotsPerInch(image.xres(), loader),
                             image.height() * 72.0 / dotsPerInch(image.yres(), loader));
-        return {Image(bitmap, points), {}};
+        Image result(bitmap, points);
+        result.representations().first().sourceColorModel = sourceModel;
+        return {result, {}};
     } catch (const vips::VError &e) {
         qCInfo(lcImage, "%s failed: %s", loader, qPrintable(VipsBridge::errorText(e)));
         return damaged();

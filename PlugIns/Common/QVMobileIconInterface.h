@@ -15,9 +15,12 @@
 #include "QVRendererInterface.h"
 
 #include <QSizeF>
+#include <QString>
 
 #include <array>
 #include <memory>
+
+class QWidget;
 
 class QVMobileIconInterface : public QVRendererInterface {
 public:
@@ -85,12 +88,21 @@ public:
     // Does nothing (the iOS panel's effect setting has no render effect).
     virtual void prepareIconWithEffect(int effect) = 0;
     virtual int effectStatus() const = 0;
+    // 1 after creation and after every start operation. Any other value makes the 1024 slot
+    // deliver its masked twins and the iPhone export use its alternative store-icon names; this
+    // renderer makes no masked twins itself, so a twin that was never made is simply not written.
+    virtual void setCurrentEffectStatus(int status) = 0;
 
     virtual quint32 mobileExportType() const = 0;
     virtual void setMobileExportType(quint32 type) = 0;
-    // The accessory view's check boxes as bits (7, all on, until changed).
+    // The accessory view's check boxes as bits (7, all on, until changed). Kept by the renderer
+    // as well, so exports without widgets (the host program) have them too.
     virtual quint32 exportType() const = 0;
     virtual void setExportType(quint32 bits) = 0;
+    // The accessory view (the three check boxes and the "no file type chosen" label), made on
+    // first use and kept; the export dialogs show it. Owned by the renderer (so a renderer that
+    // made it goes before the application object); null without a widget application.
+    virtual QWidget *accessoryVC() = 0;
 
     virtual std::shared_ptr<QVIconPrototype> prototype(Slot slot) const = 0;
 
@@ -102,8 +114,20 @@ public:
     virtual void makeUniversalIcons(ExportCompletion completion) = 0;
     virtual void makeUniversalIconset(ExportCompletion completion) = 0;
 
-    // The inner function behind every entry point: `destination` is the folder to create.
+    // The inner function behind every entry point, with the check boxes and mobileExportType
+    // read when it is called. `destination` is a folder, created when missing. The Icons kinds
+    // write their files into it (files of the same names are replaced, other files stay); the
+    // Iconset kinds write destination/AppIcon.appiconset (replaced as a whole) with its
+    // Contents.json. Universal is the union of the iPhone and iPad files. With no file chosen
+    // nothing is written and the completion gets true.
     virtual void exportAt(Export kind, const QString &destination, ExportCompletion completion) = 0;
+    // Where exportAt(kind, destination) puts the exported item (what the notification reveals).
+    static QString exportedPath(Export kind, const QString &destination)
+    {
+        const bool iconset = kind == Export::iPhoneIconset || kind == Export::iPadIconset
+                             || kind == Export::UniversalIconset;
+        return iconset ? destination + QStringLiteral("/AppIcon.appiconset") : destination;
+    }
 
     // Workers, on the calling thread; true when every file was written.
     virtual bool performIconForiPhone_7(const QString &folder) = 0;

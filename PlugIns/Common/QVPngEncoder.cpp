@@ -15,6 +15,20 @@ namespace {
 // Raw bytes per block: large enough that starting each block without a dictionary costs under
 // a per cent of ratio, small enough that a 1024-pixel image spreads over the pool.
 constexpr qsizetype kBlockBytes = 64 * 1024;
+
+// A pass over the blocks, side by side on the worker pool when there is more than one. A small
+// image is one block: it runs here, which costs no hand-over and cannot wait on a pool that is
+// busy with the caller's own siblings (several files encoded side by side).
+template <typename Sequence, typename Function>
+void forEachBlock(Sequence &blocks, Function function)
+{
+    if (blocks.size() <= 1) {
+        for (auto &block : blocks)
+            function(block);
+        return;
+    }
+    QtConcurrent::blockingMap(blocks, function);
+}
 constexpr int kLevel = 6;
 
 void put32(QByteArray &out, quint32 value)
@@ -206,7 +220,7 @@ QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter)
     // Opaque images are stored without alpha.
     std::atomic<bool> translucent{false};
     if (pixels.hasAlphaChannel()) {
-        QtConcurrent::blockingMap(firstRows, [&](int first) {
+        forEachBlock(firstRows, [&](int first) {
             const int last = std::min(h, first + rowsPerBlock);
             for (int y = first; y < last && !translucent.load(std::memory_order_relaxed); ++y) {
                 const QRgb *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
@@ -226,7 +240,7 @@ QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter)
     // Each block converts its rows (and the one above its first) to the stored form and filters
     // them; a row's filter needs only the stored row above it.
     QByteArray filtered(qsizetype(h) * (rowBytes + 1), Qt::Uninitialized);
-    QtConcurrent::blockingMap(firstRows, [&](int first) {
+    forEachBlock(firstRows, [&](int first) {
         const int last = std::min(h, first + rowsPerBlock);
         std::vector<uchar> above(size_t(rowBytes), 0);
         std::vector<uchar> current(static_cast<size_t>(rowBytes));
@@ -251,7 +265,7 @@ QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter)
         block.last = block.end == filtered.size();
         blocks.push_back(block);
     }
-    QtConcurrent::blockingMap(blocks, [&](Block &block) { deflateBlock(filtered, block); });
+    forEachBlock(blocks, [&](Block &block) { deflateBlock(filtered, block); });
 
     QByteArray zlibStream;
     zlibStream.append(char(0x78));

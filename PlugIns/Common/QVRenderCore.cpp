@@ -4,17 +4,54 @@
 #include "LanczosResampler.h"
 #include "RendererImageFunctions.h"
 
+#include "ColorConversion.h"
+
 #include <QGuiApplication>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QScreen>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <vector>
 #include <cmath>
 
 using platform::Image;
 
 namespace {
+
+// Premultiplied pixels drawn over opaque white: each channel gains what the alpha leaves.
+void flattenRowOntoWhite(QRgb *row, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const QRgb p = row[x];
+        const uint rest = 255 - qAlpha(p);
+        row[x] = qRgba(std::min(255u, uint(qRed(p)) + rest), std::min(255u, uint(qGreen(p)) + rest),
+                       std::min(255u, uint(qBlue(p)) + rest), 255);
+    }
+}
+
+// Whether every pixel is fully opaque (formats without alpha always are).
+bool isOpaque(const QImage &bitmap)
+{
+    if (!bitmap.hasAlphaChannel())
+        return true;
+    if (bitmap.format() != QImage::Format_ARGB32_Premultiplied && bitmap.format() != QImage::Format_ARGB32)
+        return false; // not worth a scan: flattened the ordinary way
+    const int w = bitmap.width();
+    const int h = bitmap.height();
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(bitmap.constScanLine(y));
+        QRgb all = 0xFF000000u;
+        for (int x = 0; x < w; ++x)
+            all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u)
+            return false;
+    }
+    return true;
+}
 
 // A rendered bitmap as an image whose point size is its pixel size, or a null image.
 Image wrapped(const QImage &bitmap)
@@ -182,6 +219,11 @@ Image QVRenderCore::flattenedOntoWhite(const Image &image)
     const int h = int(points.height());
     if (source.isNull() || w <= 0 || h <= 0)
         return {};
+    // An opaque bitmap at its point size comes out of the white canvas unchanged. Handing back
+    // the same pixels keeps them one image, so the slots of a run (whose source the start
+    // operation flattened already) still share their rescales.
+    if (source.size() == QSize(w, h) && isOpaque(source))
+        return Image(source);
     QImage canvas(w, h, platform::kCanvasFormat);
     if (canvas.isNull())
         return {};
@@ -192,4 +234,46 @@ Image QVRenderCore::flattenedOntoWhite(const Image &image)
     painter.drawImage(QRect(0, 0, w, h), source);
     painter.end();
     return Image(canvas);
+}
+
+Image QVRenderCore::genericRGBSource(const Image &image, bool onWhite)
+{
+    Image bounded = boundedImage(image);
+    const QImage bitmap = BitmapRepresentationCategory::bitmapImageRepresentation(bounded);
+    if (bitmap.isNull())
+        return {};
+    const QImage pixels = bitmap.convertToFormat(platform::kCanvasFormat);
+    const QColorSpace target = platform::genericRGBColorSpace();
+    QImage out(pixels.size(), platform::kCanvasFormat);
+    if (pixels.isNull() || out.isNull())
+        return {};
+
+    constexpr int kBandRows = 64;
+    std::vector<int> firstRows;
+    for (int y = 0; y < pixels.height(); y += kBandRows)
+        firstRows.push_back(y);
+    std::atomic<bool> failed{false};
+    QtConcurrent::blockingMap(firstRows, [&](int first) {
+        const int rows = std::min(kBandRows, pixels.height() - first);
+        // A view of the band's rows (no copy), tagged as its image.
+        QImage band(pixels.constScanLine(first), pixels.width(), rows, pixels.bytesPerLine(), pixels.format());
+        band.setColorSpace(pixels.colorSpace());
+        QImage converted = platform::convertToColorSpace(band, target);
+        if (!converted.isNull() && converted.format() != platform::kCanvasFormat)
+            converted = converted.convertToFormat(platform::kCanvasFormat);
+        if (converted.isNull() || converted.size() != band.size()) {
+            failed = true;
+            return;
+        }
+        for (int y = 0; y < rows; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(out.scanLine(first + y));
+            std::memcpy(row, converted.constScanLine(y), size_t(pixels.width()) * 4);
+            if (onWhite)
+                flattenRowOntoWhite(row, pixels.width());
+        }
+    });
+    if (failed)
+        return {};
+    out.setColorSpace(target);
+    return Image(out, BitmapRepresentationCategory::pixelSize(bounded));
 }

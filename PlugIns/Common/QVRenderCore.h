@@ -85,8 +85,16 @@ public:
     // (vector documents are drawn at that size); smaller images come back as they are.
     static platform::Image boundedImage(const platform::Image &image);
 
-    // `image` drawn over opaque white at its point size.
+    // `image` drawn over opaque white at its point size; an opaque bitmap already at its point
+    // size comes back as the same pixels.
     static platform::Image flattenedOntoWhite(const platform::Image &image);
+
+    // The start operation's source for the renderers that work in generic RGB: bounded, then
+    // converted to generic RGB, and drawn over white when `onWhite`. The conversion is a
+    // per-pixel transform done in bands side by side (the same pixels as in one piece, in a
+    // fraction of the time); null when the image has no pixels. Main thread (it waits for the
+    // worker pool).
+    static platform::Image genericRGBSource(const platform::Image &image, bool onWhite);
 
 private:
     // The source scaled to `side`. The slots of one run mostly ask for the same few sizes of the

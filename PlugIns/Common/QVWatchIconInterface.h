@@ -90,9 +90,16 @@ public:
     void prepareWatchIcon_58_CompanionSettings(const platform::Image &i) { prepareWatchIcon(Op58_CompanionSettings, i); }
     void prepareWatchIcon_87_CompanionSettings(const platform::Image &i) { prepareWatchIcon(Op87_CompanionSettings, i); }
 
-    // Switches the round preview mask and re-delivers every slot before returning.
+    // Switches the round preview mask and re-delivers every slot before returning. Switching it
+    // on masks all nine slots first, on the calling thread, each slot atomically with respect to
+    // a render of it that the queue may be storing at the same time.
     virtual void prepareIconWithEffect(bool on) = 0;
+    // The three masked twins of `prototype` from its current plain images; calling thread.
     virtual void makeMaskForIcon(QVIconPrototype &prototype) = 0;
+    // The round preview mask for an image of `size` pixels (by its width), or a null image when
+    // the plug-in has none of that size. Any thread. (Not pure, so stand-ins for the renderer
+    // need not answer it.)
+    virtual platform::Image loadMaskForSize(const QSizeF &) const { return {}; }
     virtual void reloadIcon() = 0;
 
     virtual std::shared_ptr<QVIconPrototype> prototype(Slot slot) const = 0;
@@ -101,7 +108,10 @@ public:
     virtual void makeIconWatch(ExportCompletion completion) = 0;
     virtual void makeIconsetWatch(ExportCompletion completion) = 0;
 
-    // The inner function behind both entry points: `destination` is the folder to create.
+    // The inner function behind both entry points: `destination` is the folder to create (for
+    // WatchIconset the ".appiconset" folder itself). An existing folder there is replaced, only
+    // once the new one is complete. Exports always write the plain images, never the preview
+    // mask.
     virtual void exportAt(Export kind, const QString &destination, ExportCompletion completion) = 0;
 
     // Workers, on the calling thread; true when every file was written.

@@ -371,7 +371,7 @@ void QVMainVC::prepareFile()
     }
 
     // 2. The information label.
-    writeInfo(fileName, width, height, colorSpaceName(pixels));
+    writeInfo(fileName, width, height, colorSpaceName(source, pixels));
 
     m_mainImage = record;
     m_recordName = m_mainDropZone->strImageName();
@@ -405,6 +405,15 @@ void QVMainVC::writeInfo(const QString &fileName, int width, int height, const Q
     m_sourceImageInfo = title + QLatin1Char(' ') + fileName + QLatin1Char('\n') + sizeCaption
                         + QLatin1Char(' ') + size + QLatin1Char('\n') + color + QLatin1Char(' ')
                         + colorSpace;
+}
+
+QString QVMainVC::colorSpaceName(const platform::Image &source, const QImage &pixels)
+{
+    for (const platform::ImageRep &rep : source.representations()) {
+        if (rep.isBitmap() && !rep.sourceColorModel.isEmpty())
+            return localized(rep.sourceColorModel);
+    }
+    return colorSpaceName(pixels);
 }
 
 QString QVMainVC::colorSpaceName(const QImage &image)

@@ -92,6 +92,9 @@ public:
     // The colour space's name as the label shows it: the profile's own description, else a name
     // by kind, through the strings table.
     static QString colorSpaceName(const QImage &image);
+    // The name for a loaded source: the colour model its file was converted from on the way in
+    // (CMYK, grey, Lab) when there is one, else colorSpaceName(pixels).
+    static QString colorSpaceName(const platform::Image &source, const QImage &pixels);
 
     // The supported-files pop-up, anchored under `sender`; it closes when the user clicks
     // elsewhere and popoverDidClose() drops it.

@@ -213,13 +213,15 @@ private Q_SLOTS:
     }
 
     // A profile Qt can represent is kept with the pixels as they are; one it cannot is applied
-    // at load (to sRGB), as are CMYK and grey sources, whatever the profile.
+    // at load (to sRGB), as are CMYK and grey sources, whatever the profile; the model those
+    // came in is kept for the user.
     void colourProfiles_data()
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QColorSpace>("space");
         QTest::addColumn<QRgb>("colour");
         QTest::addColumn<int>("tolerance");
+        QTest::addColumn<QString>("model");
 
         const QColor stored(200, 100, 50);
         const QColorSpace p3(QColorSpace::DisplayP3);
@@ -229,7 +231,7 @@ private Q_SLOTS:
                                      size_t(profile.size()));
             return F::save(image, ".png");
         };
-        QTest::newRow("display p3 kept") << tagged(p3.iccProfile()) << p3 << stored.rgba() << 0;
+        QTest::newRow("display p3 kept") << tagged(p3.iccProfile()) << p3 << stored.rgba() << 0 << QString();
 
         // What the stored colour is in sRGB when read as Display P3 (Qt's own transform).
         QImage reference(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -237,7 +239,7 @@ private Q_SLOTS:
         reference.setColorSpace(p3);
         const QRgb inSrgb = reference.convertedToColorSpace(platform::sRGBColorSpace()).pixel(0, 0);
         QTest::newRow("profile Qt cannot read: converted to sRGB")
-            << tagged(F::profileQtCannotRead()) << platform::sRGBColorSpace() << inSrgb << 2;
+            << tagged(F::profileQtCannotRead()) << platform::sRGBColorSpace() << inSrgb << 2 << QString();
 
         VImage grey =
             F::solid(8, 8, QColor(128, 128, 128), 3).colourspace(VIPS_INTERPRETATION_B_W).copy();
@@ -245,16 +247,17 @@ private Q_SLOTS:
         vips_image_set_blob_copy(grey.get_image(), VIPS_META_ICC_NAME, greyProfile.constData(),
                                  size_t(greyProfile.size()));
         QTest::newRow("grey with a profile: converted to sRGB")
-            << F::save(grey, ".png") << platform::sRGBColorSpace() << qRgb(146, 146, 146) << 2;
+            << F::save(grey, ".png") << platform::sRGBColorSpace() << qRgb(146, 146, 146) << 2
+            << QStringLiteral("Grey");
 
         const QColor inGamut(180, 90, 60);
         VImage cmyk = F::solid(16, 16, inGamut, 3).icc_transform("cmyk");
         QTest::newRow("cmyk jpeg with profile") << F::save(cmyk, ".jpg[Q=98]")
                                                 << platform::sRGBColorSpace() << inGamut.rgba()
-                                                << 6;
+                                                << 6 << QStringLiteral("CMYK");
         QTest::newRow("cmyk jpeg without profile")
             << F::save(cmyk, ".jpg[Q=98,strip]") << platform::sRGBColorSpace() << inGamut.rgba()
-            << 6;
+            << 6 << QStringLiteral("CMYK");
     }
 
     void colourProfiles()
@@ -263,9 +266,11 @@ private Q_SLOTS:
         QFETCH(QColorSpace, space);
         QFETCH(QRgb, colour);
         QFETCH(int, tolerance);
+        QFETCH(QString, model);
 
         const platform::ImageLoadResult result = ImageSource::loadData(data);
         QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.image.representations().first().sourceColorModel, model);
         const QImage bitmap = result.image.representations().first().bitmap;
         QVERIFY(bitmap.colorSpace().isValid());
         QCOMPARE(bitmap.colorSpace(), space);

@@ -69,6 +69,11 @@ void tst_QVLookViews::bundleImages_data()
     QTest::newRow("MainDZ") << QStringLiteral("MainDZ") << 256;
     QTest::newRow("PreparingDZ") << QStringLiteral("PreparingDZ") << 128;
     QTest::newRow("popUpBorderSet") << QStringLiteral("popUpBorderSet") << 32;
+    for (const char *state : {"Off", "OffHover", "OffPressed", "OffDisabled"}) {
+        const QString s = QLatin1String(state);
+        QTest::newRow(qPrintable(QStringLiteral("SupportedFiles") + s)) << QStringLiteral("SupportedFiles") + s << 16;
+        QTest::newRow(qPrintable(QStringLiteral("TargetClose") + s)) << QStringLiteral("TargetClose") + s << 14;
+    }
     for (const char *target : {"OSX", "iOS", "Watch", "Web"}) {
         const QString t = QLatin1String(target);
         QTest::newRow(qPrintable(QStringLiteral("TargetPicture") + t))

@@ -259,6 +259,11 @@ void tst_QVMainVC::colorSpaceName()
     QFETCH(QString, name);
     QVERIFY(!name.isEmpty());
     QCOMPARE(QVMainVC::colorSpaceName(image), name);
+
+    // A source converted on the way in (a CMYK or grey file) is named by what the file held.
+    platform::Image converted(image);
+    converted.representations().first().sourceColorModel = QStringLiteral("CMYK");
+    QCOMPARE(QVMainVC::colorSpaceName(converted, image), localized("CMYK"));
 }
 
 void tst_QVMainVC::intakePaths()

@@ -9,6 +9,9 @@
 //   Sidebar<T><S>     a target's round toggle (24 pt); T is OSX, iOS, Watch or Web, S is On, Off,
 //                     OnPressed, OffPressed, OnHover or OffHover
 //   TargetPicture<T>  a target's device: desktop screen, phone, watch, globe (64 pt)
+//   SupportedFiles<S> the button that lists the supported files: an "i" in a ring (16 pt)
+//   TargetClose<S>    a tab row's close button: a cross in a ring (14 pt); S is Off, OffHover,
+//                     OffPressed or OffDisabled, the push-button family of the image buttons
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -180,6 +183,38 @@ void drawGlobe(QPainter &p)
     p.drawPath(latitudes);
 }
 
+// The light grey of a push button's state: hover lighter, pressed darker, disabled faint.
+QColor buttonTone(const QString &state)
+{
+    if (state == QLatin1String("OffHover"))
+        return QColor(240, 240, 240);
+    if (state == QLatin1String("OffPressed"))
+        return QColor(150, 150, 150);
+    if (state == QLatin1String("OffDisabled"))
+        return QColor(200, 200, 200, 90);
+    return kLine;
+}
+
+void drawInfo(QPainter &p, const QColor &tone)
+{
+    p.setPen(QPen(tone, 1.25));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.setPen(QPen(tone, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 7), QPointF(8, 11.5));
+    p.drawPoint(QPointF(8, 4.6));
+}
+
+void drawClose(QPainter &p, const QColor &tone)
+{
+    p.setPen(QPen(tone, 1.25));
+    p.setBrush(QColor(0, 0, 0, 60));
+    p.drawEllipse(QRectF(1, 1, 12, 12));
+    p.setPen(QPen(tone, 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4.75, 4.75), QPointF(9.25, 9.25));
+    p.drawLine(QPointF(9.25, 4.75), QPointF(4.75, 9.25));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -216,6 +251,13 @@ int main(int argc, char **argv)
                             [on, tone = s.tone](QPainter &p) { drawToggle(p, on, tone); });
             }
         }
+    }
+    for (const char *state : {"Off", "OffHover", "OffPressed", "OffDisabled"}) {
+        const QColor tone = buttonTone(QLatin1String(state));
+        ok &= write(folder, QStringLiteral("SupportedFiles") + QLatin1String(state), {16, 16},
+                    [tone](QPainter &p) { drawInfo(p, tone); });
+        ok &= write(folder, QStringLiteral("TargetClose") + QLatin1String(state), {14, 14},
+                    [tone](QPainter &p) { drawClose(p, tone); });
     }
     return ok ? 0 : 1;
 }

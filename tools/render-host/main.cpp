@@ -344,7 +344,9 @@ void driveMobile(QVMobileIconFactory &factory, const platform::Image &image, con
     renderer->prepareIcons();
     waitFor([&] { return progress.delivered >= progress.expected; }, "the deliveries");
     finishTiming(progress, options);
-    runExport(path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
+    // The iconset kinds put "AppIcon.appiconset" inside the folder.
+    runExport(QVMobileIconInterface::exportedPath(*kind, path),
+              [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
     renderer->setUniversalDelegate(nullptr);
 }
 
@@ -358,8 +360,12 @@ void driveWatch(QVWatchIconFactory &factory, const platform::Image &image, const
         kind = Export::WatchIconset;
     else
         fail(2, QStringLiteral("QVWatchRenderer exports watch or watch-iconset"));
-    const QString path = QDir(options.out).filePath(QFileInfo(options.image).completeBaseName()
-                                                    + QLatin1Char('-') + options.exportKind);
+    // The app icon set is the folder an asset catalogue takes in, named as one; the loose files
+    // go into a folder named after the source.
+    const QString path = *kind == Export::WatchIconset
+                             ? QDir(options.out).filePath(QStringLiteral("AppIcon.appiconset"))
+                             : QDir(options.out).filePath(QFileInfo(options.image).completeBaseName()
+                                                          + QLatin1Char('-') + options.exportKind);
     Progress progress;
     progress.expected = QVWatchIconInterface::OperationCount;
     WatchDelegate delegate(progress);

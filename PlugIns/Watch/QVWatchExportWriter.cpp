@@ -1,0 +1,111 @@
+#include "QVWatchExportWriter.h"
+
+#include "BitmapRepresentationCategory.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcWatchExport, "tandrel.renderer.watch.export")
+
+using platform::Image;
+
+namespace {
+
+bool makeFolder(const QString &folder)
+{
+    if (QDir().mkpath(folder))
+        return true;
+    qCWarning(lcWatchExport, "cannot create folder %s", qPrintable(folder));
+    return false;
+}
+
+bool inAppIconset(const QVWatchExportWriter::WatchFile &file)
+{
+    return file.role != nullptr;
+}
+
+// The chosen files into `folder`, side by side: they are independent, and encoding is the
+// export's whole cost.
+bool writeFiles(const QVWatchExportWriter::ImageSet &images, const QString &folder, bool appIconsetOnly)
+{
+    if (!makeFolder(folder))
+        return false;
+    std::vector<const QVWatchExportWriter::WatchFile *> files;
+    for (const auto &file : QVWatchExportWriter::kWatchFiles)
+        if (!appIconsetOnly || inAppIconset(file))
+            files.push_back(&file);
+    std::vector<char> written(files.size(), 0);
+    QtConcurrent::blockingMap(written, [&](char &ok) {
+        const auto *file = files[size_t(&ok - written.data())];
+        ok = QVWatchExportWriter::writePNG(folder, QString::fromLatin1(file->name), images[file->slot]);
+    });
+    return std::all_of(written.begin(), written.end(), [](char ok) { return ok != 0; });
+}
+
+} // namespace
+
+bool QVWatchExportWriter::writePNG(const QString &folder, const QString &name, const Image &image, Write mode)
+{
+    const QString path = QDir(folder).filePath(name);
+    Image copy = image;
+    const QImage bitmap = copy.isNull() ? QImage() : BitmapRepresentationCategory::copyCGImage(copy);
+    if (bitmap.isNull()) {
+        qCWarning(lcWatchExport, "no image to write as %s", qPrintable(path));
+        return false;
+    }
+    return QVImageFileWriter::write(bitmap, path, QVImageFileWriter::Format::PNG, mode);
+}
+
+bool QVWatchExportWriter::writeWatchIcons(const ImageSet &images, const QString &folder)
+{
+    return writeFiles(images, folder, false);
+}
+
+bool QVWatchExportWriter::writeAppIconsetFiles(const ImageSet &images, const QString &folder)
+{
+    return writeFiles(images, folder, true);
+}
+
+QByteArray QVWatchExportWriter::appIconsetContents()
+{
+    QJsonArray entries;
+    for (const WatchFile &file : kWatchFiles) {
+        if (!inAppIconset(file))
+            continue;
+        QJsonObject entry{{QStringLiteral("idiom"), QStringLiteral("watch")},
+                          {QStringLiteral("size"), QString::fromLatin1(file.pointSize)},
+                          {QStringLiteral("scale"), QString::fromLatin1(file.scale)},
+                          {QStringLiteral("role"), QString::fromLatin1(file.role)},
+                          {QStringLiteral("filename"), QString::fromLatin1(file.name)}};
+        if (file.subtype)
+            entry.insert(QStringLiteral("subtype"), QString::fromLatin1(file.subtype));
+        entries.append(entry);
+    }
+    const QJsonObject contents{
+        {QStringLiteral("images"), entries},
+        {QStringLiteral("info"),
+         QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("author"), QStringLiteral("tandrel")}}}};
+    return QJsonDocument(contents).toJson(QJsonDocument::Indented);
+}
+
+bool QVWatchExportWriter::writeAppIconset(const ImageSet &images, const QString &folder)
+{
+    if (!writeAppIconsetFiles(images, folder))
+        return false;
+    QSaveFile contents(QDir(folder).filePath(QStringLiteral("Contents.json")));
+    if (!contents.open(QIODevice::WriteOnly) || contents.write(appIconsetContents()) < 0
+        || !contents.commit()) {
+        qCWarning(lcWatchExport, "cannot write %s: %s", qPrintable(contents.fileName()),
+                  qPrintable(contents.errorString()));
+        return false;
+    }
+    return true;
+}

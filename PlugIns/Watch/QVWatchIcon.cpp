@@ -1,0 +1,471 @@
+#include "QVWatchIcon.h"
+
+#include "BitmapRepresentationCategory.h"
+#include "Dispatch.h"
+#include "QVExportNotification.h"
+#include "QVRenderCore.h"
+#include "QVRenderJob.h"
+#include "QVStagedDestination.h"
+#include "QVWatchExportDialog.h"
+#include "QVWatchExportWriter.h"
+#include "QVWatchMaskSizes.h"
+#include "QVWatchResources.h"
+#include "RendererImageFunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcWatchIcon, "tandrel.renderer.watch")
+
+using platform::Image;
+
+namespace {
+
+constexpr bool everySlotHasItsMasks()
+{
+    for (const auto &entry : QVWatchIconInterface::kOperations)
+        if (!qvWatchHasMaskFor(entry.slot.size) || !qvWatchHasMaskFor(entry.slot.retinaSize))
+            return false;
+    return true;
+}
+static_assert(everySlotHasItsMasks(), "a watch slot size has no preview mask");
+
+using Callback = void (QVWatchIconDelegate::*)(const Image &);
+
+struct SlotCallback {
+    QVWatchIconDelegate::Method method;
+    Callback callback;
+};
+
+// Indexed by Slot.
+constexpr std::array<SlotCallback, QVWatchIconInterface::SlotCount> kCallbacks{{
+    {QVWatchIconDelegate::Method::image_48_Notification_38GC, &QVWatchIconDelegate::image_48_Notification_38GC},
+    {QVWatchIconDelegate::Method::image_80_GC, &QVWatchIconDelegate::image_80_GC},
+    {QVWatchIconDelegate::Method::image_172_ShortLook_38GC, &QVWatchIconDelegate::image_172_ShortLook_38GC},
+    {QVWatchIconDelegate::Method::image_56_Notification_42GC, &QVWatchIconDelegate::image_56_Notification_42GC},
+    {QVWatchIconDelegate::Method::image_88_LongLook_42GC, &QVWatchIconDelegate::image_88_LongLook_42GC},
+    {QVWatchIconDelegate::Method::image_196_ShortLook_42GC, &QVWatchIconDelegate::image_196_ShortLook_42GC},
+    {QVWatchIconDelegate::Method::image_480_AdvancedGC, &QVWatchIconDelegate::image_480_AdvancedGC},
+    {QVWatchIconDelegate::Method::image_58_CompanionSettingsGC, &QVWatchIconDelegate::image_58_CompanionSettingsGC},
+    {QVWatchIconDelegate::Method::image_87_CompanionSettingsGC, &QVWatchIconDelegate::image_87_CompanionSettingsGC},
+}};
+
+// The masks are compiled into the plug-in and never change, and a pass needs 27 of them, so
+// each is decoded once per process. Missing ones are remembered as null.
+QImage maskBitmap(int width)
+{
+    static QMutex lock;
+    static QHash<int, QImage> decoded;
+    {
+        QMutexLocker locker(&lock);
+        const auto found = decoded.constFind(width);
+        if (found != decoded.constEnd())
+            return *found;
+    }
+    const QString path = QVWatchResources::path(QStringLiteral("Mask/Mask%1.png").arg(width));
+    QImage mask;
+    if (width > 0 && QFile::exists(path))
+        mask = QImage(path);
+    QMutexLocker locker(&lock);
+    decoded.insert(width, mask);
+    return mask;
+}
+
+// `plain` through the round mask of its own pixel width; null when there is no such mask (or
+// no image), which leaves the twin as it was.
+Image maskedImage(const Image &plain)
+{
+    if (plain.isNull())
+        return {};
+    Image copy = plain;
+    const QImage bitmap = BitmapRepresentationCategory::copyCGImage(copy);
+    if (bitmap.isNull())
+        return {};
+    const QImage mask = maskBitmap(bitmap.width());
+    if (mask.isNull())
+        return {};
+    const QImage masked = CGImageSetMaskOnImage(bitmap, mask);
+    return masked.isNull() ? Image() : Image(masked);
+}
+
+// Runs a writer on a staged destination and moves the result into place when it succeeded.
+bool staged(const QString &destination, const std::function<bool(const QString &)> &write)
+{
+    QVStagedDestination target(destination);
+    if (!target.isValid()) {
+        qCWarning(lcWatchIcon, "%s", qPrintable(target.errorString()));
+        return false;
+    }
+    if (!write(target.stagingPath()))
+        return false;
+    if (!target.commit()) {
+        qCWarning(lcWatchIcon, "%s", qPrintable(target.errorString()));
+        return false;
+    }
+    return true;
+}
+
+QString absolute(const QString &path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+// What the render steps and exports share with the renderer.
+struct QVWatchIcon::State {
+    QVRenderCore core{{QStringLiteral("org.tandrel.watch"), QLatin1String(QVWatchResources::kPrefix), true},
+                      SlotCount};
+    std::atomic<bool> previewMode{false};
+    // Held while a slot's images or twins are stored (render queue) or its twins remade (main
+    // thread), so plain images and twins always belong together.
+    std::array<QMutex, SlotCount> slotLocks;
+    QVWatchIconDelegate *delegate = nullptr; // main thread only
+
+    // The masked twins of one render; a null image leaves that twin as it was.
+    struct Twins {
+        bool made = false;
+        Image tool, interface, hiresInterface;
+    };
+
+    // One slot render on its way: the pixels on the pool, the twins with them when the preview
+    // mode was on as it started.
+    struct Pending {
+        std::shared_ptr<QVRenderJob> job;
+        std::shared_ptr<Twins> twins;
+        Image image; // what it renders, to recognise a second render of the same
+    };
+    // Main thread. The shared 80 slot is sent three times per run with one image: while a render
+    // of it from that image is on its way (or done), the others take its result instead of
+    // making the same pixels again. Each operation still stores and delivers the slot with its
+    // own status bit. The start operation clears it.
+    std::optional<Pending> pending80;
+
+    // Main thread.
+    static Pending startRender(const std::shared_ptr<State> &state, Slot slot, const QVIconSlot &row,
+                               const Image &image);
+    // Render queue.
+    void storeSlot(Slot slot, const QVRenderCore::Rendered &images, const Twins &twins);
+    // Any thread.
+    static Twins twinsOf(const Image &tool, const Image &interface, const Image &hiresInterface);
+    static void applyTwins(QVIconPrototype &prototype, const Twins &twins);
+    static void makeTwins(QVIconPrototype &prototype);
+    void maskSlot(Slot slot);
+    QVWatchExportWriter::ImageSet exportImages() const;
+    // Main thread.
+    Image previewOf(Slot slot, bool hires, bool masked) const;
+    void deliver(Operation operation);
+    void reloadIcon();
+};
+
+namespace {
+
+bool sameImage(const Image &a, const Image &b)
+{
+    if (a.isNull() || b.isNull() || a.size() != b.size() || a.representations().size() != 1
+        || b.representations().size() != 1)
+        return false;
+    const platform::ImageRep &ra = a.representations().first();
+    const platform::ImageRep &rb = b.representations().first();
+    return ra.isBitmap() && rb.isBitmap() && !ra.bitmap.isNull() && ra.bitmap.cacheKey() == rb.bitmap.cacheKey();
+}
+
+} // namespace
+
+QVWatchIcon::State::Pending QVWatchIcon::State::startRender(const std::shared_ptr<State> &state, Slot slot,
+                                                            const QVIconSlot &row, const Image &image)
+{
+    std::optional<Pending> &pending80 = state->pending80;
+    if (slot == Slot80 && pending80 && sameImage(pending80->image, image))
+        return *pending80;
+    Pending pending;
+    pending.twins = std::make_shared<Twins>();
+    pending.image = image;
+    const bool mask = state->previewMode.load();
+    const int size = row.size;
+    const int retinaSize = row.retinaSize;
+    pending.job = QVRenderJob::start([state, image, size, retinaSize, mask, twins = pending.twins] {
+        QVRenderCore::Rendered images =
+            state->core.render(QVRenderCore::boundedImage(image), size, retinaSize, size);
+        // Written before the job counts as done; the queue step reads it after result().
+        if (mask)
+            *twins = twinsOf(images.tool, images.interface, images.hiresInterface);
+        return images;
+    });
+    if (slot == Slot80)
+        pending80 = pending;
+    return pending;
+}
+
+namespace {
+
+qint64 pixelsKey(const Image &image)
+{
+    return image.isNull() || image.representations().isEmpty() ? 0 : image.representations().first().bitmap.cacheKey();
+}
+
+} // namespace
+
+QVWatchIcon::State::Twins QVWatchIcon::State::twinsOf(const Image &tool, const Image &interface,
+                                                      const Image &hiresInterface)
+{
+    // Export twin, 1x twin, 2x twin, in this order. The export image and the 1x preview are
+    // mostly the very same pixels (one size, rendered once): those are masked once.
+    Twins twins;
+    twins.made = true;
+    twins.tool = maskedImage(tool);
+    const qint64 toolKey = pixelsKey(tool);
+    twins.interface = toolKey && pixelsKey(interface) == toolKey ? twins.tool : maskedImage(interface);
+    twins.hiresInterface = toolKey && pixelsKey(hiresInterface) == toolKey ? twins.tool : maskedImage(hiresInterface);
+    return twins;
+}
+
+void QVWatchIcon::State::applyTwins(QVIconPrototype &prototype, const Twins &twins)
+{
+    // A missing mask leaves its twin as it was.
+    if (!twins.tool.isNull())
+        prototype.setToolMacImageSizeWithRound(twins.tool);
+    if (!twins.interface.isNull())
+        prototype.setInterfaceMacImageSizeWithRound(twins.interface);
+    if (!twins.hiresInterface.isNull())
+        prototype.setHiresInterfaceMacImageSizeWithRound(twins.hiresInterface);
+}
+
+void QVWatchIcon::State::makeTwins(QVIconPrototype &prototype)
+{
+    applyTwins(prototype, twinsOf(prototype.toolImageSize(), prototype.interfaceImageSize(),
+                                  prototype.hiresInterfaceImageSize()));
+}
+
+void QVWatchIcon::State::storeSlot(Slot slot, const QVRenderCore::Rendered &images, const Twins &twins)
+{
+    const auto prototype = core.prototype(slot);
+    if (!prototype)
+        return;
+    QMutexLocker locker(&slotLocks[size_t(slot)]);
+    prototype->setToolImageSize(images.tool);
+    prototype->setInterfaceImageSize(images.interface);
+    prototype->setHiresInterfaceImageSize(images.hiresInterface);
+    if (twins.made) {
+        applyTwins(*prototype, twins);
+    } else if (previewMode.load()) {
+        // The mode came on after this render started: mask it here, still under the lock, so a
+        // mask pass on the main thread cannot slip in between.
+        makeTwins(*prototype);
+    }
+}
+
+void QVWatchIcon::State::maskSlot(Slot slot)
+{
+    const auto prototype = core.prototype(slot);
+    if (!prototype)
+        return;
+    QMutexLocker locker(&slotLocks[size_t(slot)]);
+    makeTwins(*prototype);
+}
+
+QVWatchExportWriter::ImageSet QVWatchIcon::State::exportImages() const
+{
+    QVWatchExportWriter::ImageSet images;
+    for (int slot = 0; slot < SlotCount; ++slot)
+        if (const auto prototype = core.prototype(slot))
+            images[size_t(slot)] = prototype->toolImageSize();
+    return images;
+}
+
+Image QVWatchIcon::State::previewOf(Slot slot, bool hires, bool masked) const
+{
+    const auto prototype = core.prototype(slot);
+    if (!prototype)
+        return {};
+    if (masked)
+        return hires ? prototype->hiresInterfaceMacImageSizeWithRound() : prototype->interfaceMacImageSizeWithRound();
+    return hires ? prototype->hiresInterfaceImageSize() : prototype->interfaceImageSize();
+}
+
+void QVWatchIcon::State::deliver(Operation operation)
+{
+    const OperationEntry &entry = kOperations[size_t(operation)];
+    const SlotCallback &callback = kCallbacks[size_t(entry.prototype)];
+    if (delegate && delegate->respondsTo(callback.method))
+        (delegate->*callback.callback)(previewOf(entry.prototype, core.prefersHires(), previewMode.load()));
+    core.setStatusBit(entry.slot.statusBit);
+}
+
+void QVWatchIcon::State::reloadIcon()
+{
+    // The panel answers all nine or none: one question, then every slot, 80 once.
+    if (!delegate || !delegate->respondsTo(QVWatchIconDelegate::Method::image_48_Notification_38GC))
+        return;
+    const bool hires = core.prefersHires();
+    const bool masked = previewMode.load();
+    for (int slot = 0; slot < SlotCount; ++slot)
+        (delegate->*kCallbacks[size_t(slot)].callback)(previewOf(Slot(slot), hires, masked));
+}
+
+QVWatchIcon::QVWatchIcon() : d(std::make_shared<State>()) {}
+
+QVWatchIcon::~QVWatchIcon()
+{
+    // Steps still queued keep the state; what they deliver must reach nobody.
+    d->delegate = nullptr;
+}
+
+void QVWatchIcon::setDetectThreadIsRun(bool running) { m_detectThreadIsRun = running; }
+bool QVWatchIcon::detectThreadIsRun() const { return m_detectThreadIsRun; }
+quint32 QVWatchIcon::iconsPrepareStatus() const { return d->core.status(); }
+void QVWatchIcon::setScreenScaleProvider(ScreenScaleProvider provider)
+{
+    d->core.setScreenScaleProvider(std::move(provider));
+}
+
+void QVWatchIcon::sendUserNotificationWithPath(const QString &path, const QString &name)
+{
+    QVExportNotification::send(path, name);
+}
+
+void QVWatchIcon::setWatchIconDelegate(QVWatchIconDelegate *delegate) { d->delegate = delegate; }
+QVWatchIconDelegate *QVWatchIcon::watchIconDelegate() const { return d->delegate; }
+void QVWatchIcon::setMainWatchImage(const Image &image) { m_mainImage = image; }
+Image QVWatchIcon::mainWatchImage() const { return m_mainImage; }
+void QVWatchIcon::setPreviewModeState(bool on) { d->previewMode = on; }
+bool QVWatchIcon::previewModeState() const { return d->previewMode.load(); }
+
+void QVWatchIcon::prepareWatchIcons()
+{
+    d->pending80.reset();
+    d->core.start();
+    m_mainImage = QVRenderCore::genericRGBSource(m_mainImage, true);
+    for (int operation = 0; operation < OperationCount; ++operation)
+        prepareWatchIcon(Operation(operation), m_mainImage);
+}
+
+void QVWatchIcon::prepareWatchIcon(Operation operation, const Image &image)
+{
+    if (operation < 0 || operation >= OperationCount)
+        return;
+    const OperationEntry &entry = kOperations[size_t(operation)];
+    if (!d->core.isStarted()) {
+        qCDebug(lcWatchIcon, "slot %s sent before the start operation: ignored", entry.slot.name);
+        return;
+    }
+    // The pool and the queue work on their own copy of the image, taken here on the calling
+    // thread: the caller may go on using or changing its image (a copy shares the pixels until
+    // either side changes them).
+    const Image copy = image;
+    const State::Pending pending = State::startRender(d, entry.prototype, entry.slot, copy);
+    const auto state = d;
+    const Slot slot = entry.prototype;
+    // The pixels are worked out at once on the pool; the queue step stores and delivers them in
+    // the order the operations were sent.
+    state->core.async([state, slot, operation, pending] {
+        state->storeSlot(slot, pending.job->result(), *pending.twins);
+        platform::dispatchMain([state, operation] { state->deliver(operation); });
+    });
+}
+
+void QVWatchIcon::prepareIconWithEffect(bool on)
+{
+    d->previewMode = on;
+    if (!d->core.isStarted())
+        return; // nothing rendered yet: the first renders follow the mode
+    if (on) {
+        for (const Slot slot : {Slot48_Notification_38, Slot80, Slot172_ShortLook_38, Slot56_Notification_42,
+                                Slot88_LongLook_42, Slot196_ShortLook_42, Slot480_Advanced,
+                                Slot58_CompanionSettings, Slot87_CompanionSettings})
+            d->maskSlot(slot);
+    }
+    d->reloadIcon();
+}
+
+void QVWatchIcon::makeMaskForIcon(QVIconPrototype &prototype)
+{
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (d->core.prototype(slot).get() == &prototype) {
+            d->maskSlot(Slot(slot));
+            return;
+        }
+    }
+    State::makeTwins(prototype); // a record of no slot: nothing else writes it
+}
+
+Image QVWatchIcon::loadMaskForSize(const QSizeF &size) const
+{
+    const QImage mask = maskBitmap(qRound(size.width()));
+    return mask.isNull() ? Image() : Image(mask);
+}
+
+void QVWatchIcon::reloadIcon() { d->reloadIcon(); }
+std::shared_ptr<QVIconPrototype> QVWatchIcon::prototype(Slot slot) const { return d->core.prototype(slot); }
+
+// ---- Exports ------------------------------------------------------------------------------
+
+void QVWatchIcon::exportAt(Export kind, const QString &destination, ExportCompletion completion)
+{
+    const QString path = absolute(destination);
+    const auto state = d;
+    auto task = [state, kind, path, completion = std::move(completion)] {
+        bool written = false;
+        if (path.isEmpty()) {
+            qCWarning(lcWatchIcon, "no destination for the export");
+        } else {
+            const auto images = state->exportImages();
+            written = staged(path, [&](const QString &folder) {
+                return kind == Export::WatchIconset ? QVWatchExportWriter::writeAppIconset(images, folder)
+                                                    : QVWatchExportWriter::writeWatchIcons(images, folder);
+            });
+        }
+        platform::dispatchMain([path, written, completion] {
+            if (written)
+                QVExportNotification::send(path, QFileInfo(path).fileName());
+            else
+                qCWarning(lcWatchIcon, "export to %s failed; nothing was announced", qPrintable(path));
+            if (completion)
+                completion(!written);
+        });
+    };
+    // Behind every render already queued, so the files hold what the panel shows.
+    if (!d->core.async(task))
+        platform::dispatchGlobal(std::move(task));
+}
+
+void QVWatchIcon::makeIconWatch(ExportCompletion completion)
+{
+    const QString path = QVWatchExportDialog::iconsFolderPath();
+    if (path.isEmpty())
+        return completion ? completion(true) : void();
+    exportAt(Export::WatchIcons, path, std::move(completion));
+}
+
+void QVWatchIcon::makeIconsetWatch(ExportCompletion completion)
+{
+    const QString folder = QVWatchExportDialog::iconsetParentFolder();
+    if (folder.isEmpty())
+        return completion ? completion(true) : void();
+    exportAt(Export::WatchIconset, QDir(folder).filePath(QStringLiteral("AppIcon.appiconset")),
+             std::move(completion));
+}
+
+bool QVWatchIcon::performIconForWatch(const QString &folder)
+{
+    return QVWatchExportWriter::writeWatchIcons(d->exportImages(), folder);
+}
+
+bool QVWatchIcon::performAppIconForWatch(const QString &folder)
+{
+    return QVWatchExportWriter::writeAppIconsetFiles(d->exportImages(), folder);
+}
+
+bool QVWatchIcon::createImageWithImageDestination(const QString &folder, const QString &name, const Image &image,
+                                                  const QSizeF &)
+{
+    return QVWatchExportWriter::writePNG(folder, name, image);
+}

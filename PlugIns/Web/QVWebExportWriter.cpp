@@ -1,0 +1,148 @@
+#include "QVWebExportWriter.h"
+
+#include "BitmapRepresentationCategory.h"
+#include "ColorConversion.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcWebExport, "tandrel.renderer.web.export")
+
+using platform::Image;
+using Format = QVImageFileWriter::Format;
+
+namespace {
+
+QImage bitmapOf(const Image &image)
+{
+    Image copy = image;
+    return BitmapRepresentationCategory::copyCGImage(copy);
+}
+
+// The image's bitmap when it is `pixels` square; null (logged) otherwise.
+QImage sizedBitmap(const Image &image, int pixels, const char *what)
+{
+    const QImage bitmap = bitmapOf(image);
+    if (bitmap.isNull()) {
+        qCWarning(lcWebExport, "no image to write as %s", what);
+        return {};
+    }
+    if (bitmap.size() != QSize(pixels, pixels)) {
+        qCWarning(lcWebExport, "the image for %s is %d x %d, not %d x %d", what, bitmap.width(), bitmap.height(),
+                  pixels, pixels);
+        return {};
+    }
+    return bitmap;
+}
+
+bool makeFolder(const QString &folder)
+{
+    if (QDir().mkpath(folder))
+        return true;
+    qCWarning(lcWebExport, "cannot create folder %s", qPrintable(folder));
+    return false;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes, QVImageFileWriter::Write mode)
+{
+    if (mode == QVImageFileWriter::Write::Scratch) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
+            return true;
+        qCWarning(lcWebExport, "cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        file.close();
+        file.remove();
+        return false;
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    qCWarning(lcWebExport, "cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+    file.cancelWriting();
+    return false;
+}
+
+// Runs the jobs side by side: encoding is the export's whole cost, and the files are independent.
+// True when every job succeeded (all of them run either way, so every failure is logged).
+// The jobs get a pool of their own: each encoder splits a larger image over the global pool and
+// waits for it, which would never end if the files themselves held every global thread.
+bool runAll(const std::vector<std::function<bool()>> &jobs)
+{
+    static QThreadPool filePool;
+    std::vector<char> ok(jobs.size(), 0);
+    std::vector<size_t> index(jobs.size());
+    for (size_t i = 0; i < index.size(); ++i)
+        index[i] = i;
+    QtConcurrent::blockingMap(&filePool, index, [&](size_t i) { ok[i] = jobs[i]() ? 1 : 0; });
+    return std::all_of(ok.begin(), ok.end(), [](char written) { return written != 0; });
+}
+
+} // namespace
+
+bool QVWebExportWriter::writePNG(const Image &image, const QString &path, Write mode)
+{
+    const QImage bitmap = bitmapOf(image);
+    if (bitmap.isNull()) {
+        qCWarning(lcWebExport, "no image to write as %s", qPrintable(path));
+        return false;
+    }
+    return QVImageFileWriter::write(bitmap, path, Format::PNG, mode);
+}
+
+bool QVWebExportWriter::writeWebClips(const ImageSet &images, const QString &folder, Write mode)
+{
+    if (!makeFolder(folder))
+        return false;
+    std::vector<std::function<bool()>> jobs;
+    for (const File &file : kWebClipFiles) {
+        jobs.push_back([&images, &folder, file, mode] {
+            const QImage bitmap = sizedBitmap(images[file.slot], file.pixels, file.name);
+            return !bitmap.isNull()
+                   && QVImageFileWriter::write(bitmap, QDir(folder).filePath(QLatin1String(file.name)), Format::PNG, mode);
+        });
+    }
+    return runAll(jobs);
+}
+
+QByteArray QVWebExportWriter::faviconIco(const ImageSet &images)
+{
+    QList<QVIcoWriter::Entry> entries;
+    for (const IcoEntry &entry : kFaviconEntries) {
+        const QImage bitmap = sizedBitmap(images[entry.slot], entry.pixels, kFaviconName);
+        if (bitmap.isNull())
+            return {};
+        const QImage srgb = platform::convertToColorSpace(bitmap, platform::sRGBColorSpace());
+        if (srgb.isNull()) {
+            qCWarning(lcWebExport, "cannot convert the %d-pixel favicon entry to sRGB", entry.pixels);
+            return {};
+        }
+        entries.append({srgb, entry.encoding});
+    }
+    return QVIcoWriter::encode(entries);
+}
+
+bool QVWebExportWriter::writeFavicon(const ImageSet &images, const QString &folder, Write mode)
+{
+    if (!makeFolder(folder))
+        return false;
+    std::vector<std::function<bool()>> jobs;
+    jobs.push_back([&images, &folder, mode] {
+        const QByteArray ico = faviconIco(images);
+        return !ico.isEmpty() && writeFile(QDir(folder).filePath(QLatin1String(kFaviconName)), ico, mode);
+    });
+    for (const File &file : kFaviconPngFiles) {
+        jobs.push_back([&images, &folder, file, mode] {
+            const QImage bitmap = sizedBitmap(images[file.slot], file.pixels, file.name);
+            return !bitmap.isNull()
+                   && QVImageFileWriter::write(bitmap, QDir(folder).filePath(QLatin1String(file.name)), Format::PNG, mode);
+        });
+    }
+    return runAll(jobs);
+}

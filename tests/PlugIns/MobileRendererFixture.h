@@ -1,0 +1,124 @@
+#pragma once
+// What the iOS renderer's tests share: the plug-in loaded from the build tree by absolute path,
+// source images drawn here, and a delegate that records every call.
+
+#include "Image.h"
+#include "QVMobileIconFactory.h"
+
+#include <QColorSpace>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPluginLoader>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+namespace mobile {
+
+inline QVMobileIconFactory *factory()
+{
+    static QPluginLoader loader(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns/QVMobileRenderer.so"));
+    QObject *root = loader.instance();
+    if (!root)
+        qWarning("cannot load the plug-in: %s", qPrintable(loader.errorString()));
+    return qobject_cast<QVMobileIconFactory *>(root);
+}
+
+inline const QColor kBody(40, 120, 220);
+
+// A w x h image: transparent all round, a coloured body in the middle 90 %, a white centre.
+inline QImage iconImage(int w, int h = 0)
+{
+    h = h ? h : w;
+    QImage image(w, h, platform::kCanvasFormat);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(QRectF(w * 0.05, h * 0.05, w * 0.9, h * 0.9), kBody);
+    painter.fillRect(QRectF(w * 0.3, h * 0.3, w * 0.4, h * 0.4), Qt::white);
+    painter.end();
+    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    return image;
+}
+
+inline QImage bitmap(const platform::Image &image)
+{
+    return image.isNull() ? QImage() : image.representations().first().bitmap;
+}
+
+using Method = QVMobileUniversalIconDelegate::Method;
+
+class RecordingDelegate : public QVMobileUniversalIconDelegate {
+public:
+    struct Call {
+        Method method;
+        QImage image;
+        bool onMainThread;
+    };
+    QList<Call> calls;
+    QSet<Method> answers; // all image callbacks when empty
+
+    bool respondsTo(Method method) const override
+    {
+        if (method == Method::isExportAdditionalIcon)
+            return false;
+        return answers.isEmpty() || answers.contains(method);
+    }
+    void image_1024GC(const platform::Image &i) override { record(Method::image_1024GC, i); }
+    void image_120iOS7GC(const platform::Image &i) override { record(Method::image_120iOS7GC, i); }
+    void image_58iOS7GC(const platform::Image &i) override { record(Method::image_58iOS7GC, i); }
+    void image_80iOS7GC(const platform::Image &i) override { record(Method::image_80iOS7GC, i); }
+    void image_152iOS7GC(const platform::Image &i) override { record(Method::image_152iOS7GC, i); }
+    void image_76iOS7GC(const platform::Image &i) override { record(Method::image_76iOS7GC, i); }
+    void image_40iOS7GC(const platform::Image &i) override { record(Method::image_40iOS7GC, i); }
+    void image_29iOS7GC(const platform::Image &i) override { record(Method::image_29iOS7GC, i); }
+    void image_180iOS8GC(const platform::Image &i) override { record(Method::image_180iOS8GC, i); }
+    void image_120iOS8GC(const platform::Image &i) override { record(Method::image_120iOS8GC, i); }
+    void image_87iOS8GC(const platform::Image &i) override { record(Method::image_87iOS8GC, i); }
+    void image_167iOS9GC(const platform::Image &i) override { record(Method::image_167iOS9GC, i); }
+    bool isExportAdditionalIcon() override
+    {
+        asked = true;
+        return true;
+    }
+    bool asked = false;
+
+    int count(Method method) const
+    {
+        return int(std::count_if(calls.begin(), calls.end(), [method](const Call &c) { return c.method == method; }));
+    }
+
+private:
+    void record(Method method, const platform::Image &image)
+    {
+        calls.append({method, bitmap(image), QThread::currentThread() == QCoreApplication::instance()->thread()});
+    }
+};
+
+// A renderer with the delegate attached and the run started on `source`; waits until the
+// status says every slot has been delivered.
+inline std::unique_ptr<QVMobileIconInterface> startedRenderer(RecordingDelegate &delegate, const QImage &source,
+                                                              double scale = 1.0)
+{
+    QVMobileIconFactory *f = factory();
+    if (!f)
+        return {};
+    auto renderer = f->create(QStringLiteral("Universal"));
+    renderer->setScreenScaleProvider([scale] { return scale; });
+    renderer->setUniversalDelegate(&delegate);
+    renderer->setMainImage(platform::Image(source));
+    renderer->setDetectThreadIsRun(true);
+    renderer->prepareIcons();
+    if (!QTest::qWaitFor([&] { return renderer->iconsPrepareStatus() == QVMobileIconInterface::kAllSlotsStatus; },
+                         10000))
+        return {};
+    // The last two deliveries share a bit: wait for the twelfth call as well.
+    const int expected = delegate.answers.isEmpty() ? QVMobileIconInterface::SlotCount : int(delegate.answers.size());
+    if (!QTest::qWaitFor([&] { return delegate.calls.size() >= expected; }, 10000))
+        return {};
+    return renderer;
+}
+
+} // namespace mobile
