@@ -27,11 +27,13 @@ QWidget *QVMacSettingsVC::maskSettingsView() const { return ui->maskSettingsView
 
 void QVMacSettingsVC::showCornerView()
 {
+    ui->settingsPageGroup->selectSegmentWithTag(0);
     QVPanelVC::showPage(ui->cornerSettingsView, ui->generalSettingsView);
 }
 
 void QVMacSettingsVC::showMaskView()
 {
+    ui->settingsPageGroup->selectSegmentWithTag(1);
     QVPanelVC::showPage(ui->maskSettingsView, ui->generalSettingsView);
 }
 

@@ -131,14 +131,18 @@ QWidget *QVMacVC::generalMacIconView() const { return ui ? ui->generalMacIconVie
 
 void QVMacVC::showMacStandardIconView()
 {
-    if (ui)
-        showPage(ui->macStandardIconView, ui->generalMacIconView);
+    if (!ui)
+        return;
+    ui->sizePageGroup->selectSegmentWithTag(0);
+    showPage(ui->macStandardIconView, ui->generalMacIconView);
 }
 
 void QVMacVC::showMacRetinaIconView()
 {
-    if (ui)
-        showPage(ui->macRetinaIconView, ui->generalMacIconView);
+    if (!ui)
+        return;
+    ui->sizePageGroup->selectSegmentWithTag(1);
+    showPage(ui->macRetinaIconView, ui->generalMacIconView);
 }
 
 // --- Settings and masks -----------------------------------------------------------------------

@@ -342,7 +342,9 @@ QVPanelVC::ExportDestination QVPanelVC::askDestination(const ExportRequest &requ
         break;
     }
     case ExportRequest::Kind::NewImageSet: {
-        const QStringList filters{interfaceString("JPEG images"), interfaceString("PNG images"), interfaceString("TIFF images")};
+        const QStringList filters{interfaceString("JPEG images") + QLatin1String(" (*.jpg)"),
+                                  interfaceString("PNG images") + QLatin1String(" (*.png)"),
+                                  interfaceString("TIFF images") + QLatin1String(" (*.tiff)")};
         QString selected = filters.at(1);
         destination.path = QFileDialog::getSaveFileName(this, interfaceString("Export"), home + QLatin1Char('/') + request.suggestedName,
                                                         filters.join(QLatin1String(";;")), &selected);

@@ -111,14 +111,18 @@ QWidget *QVWebVC::generalWebIconView() const { return ui ? ui->generalWebIconVie
 
 void QVWebVC::showWebClipIconView()
 {
-    if (ui)
-        showPage(ui->webClipIconView, ui->generalWebIconView);
+    if (!ui)
+        return;
+    ui->pageGroup->selectSegmentWithTag(0);
+    showPage(ui->webClipIconView, ui->generalWebIconView);
 }
 
 void QVWebVC::showFaviconIconView()
 {
-    if (ui)
-        showPage(ui->faviconIconView, ui->generalWebIconView);
+    if (!ui)
+        return;
+    ui->pageGroup->selectSegmentWithTag(1);
+    showPage(ui->faviconIconView, ui->generalWebIconView);
 }
 
 // --- Settings popover -------------------------------------------------------------------------

@@ -90,6 +90,38 @@ private Q_SLOTS:
         QCOMPARE(panel->wellOfSlot(Mac::Slot512)->objectName(), QStringLiteral("mac_512_pxImage"));
     }
 
+    // The tab closed while the renderer is still at work: what it has queued reaches no one.
+    void closedWhileRendering_data()
+    {
+        QTest::addColumn<bool>("destroyFirst");
+        QTest::newRow("destroyed, then dropped") << true;
+        QTest::newRow("dropped at once") << false;
+    }
+    void closedWhileRendering()
+    {
+        QFETCH(bool, destroyFirst);
+        auto panel = makePanel();
+        int filled = 0;
+        connect(panel.get(), &QVPanelVC::slotFilled, this, [&] {
+            if (++filled == 1) {
+                if (destroyFirst)
+                    panel->destroyMacIcon();
+                panel.release()->deleteLater();
+            }
+        });
+        panel->startIconsGeneration();
+        QTRY_VERIFY_WITH_TIMEOUT(filled >= 1, 5000);
+        QTest::qWait(300);
+        // Destroyed: nothing after; only dropped, it takes what came before it went.
+        QVERIFY(destroyFirst ? filled == 1 : filled <= int(Mac::SlotCount));
+        // Dropped before any preview came.
+        auto early = makePanel();
+        early->startIconsGeneration();
+        early->destroyMacIcon();
+        early.reset();
+        QTest::qWait(300);
+    }
+
     void dropReRendersOneSlot_data()
     {
         QTest::addColumn<QString>("well");
