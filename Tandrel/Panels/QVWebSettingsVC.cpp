@@ -14,7 +14,7 @@ QVWebSettingsVC::QVWebSettingsVC(QWidget *parent) : QWidget(parent)
         auto *button = new QVImageButton(this);
         button->setObjectName(QLatin1String(objectName));
         button->setButtonType(1);
-        button->setImageName(QStringLiteral("popUpBorderSet"));
+        button->setImageName(QStringLiteral("RadioButtonOff"));
         button->setFixedSize(18, 18);
         button->setGroupTag(tag);
         auto *label = new QLabel(QCoreApplication::translate("QVInterfaceString", title), this);

@@ -69,6 +69,9 @@ void tst_QVLookViews::bundleImages_data()
     QTest::newRow("MainDZ") << QStringLiteral("MainDZ") << 256;
     QTest::newRow("PreparingDZ") << QStringLiteral("PreparingDZ") << 128;
     QTest::newRow("popUpBorderSet") << QStringLiteral("popUpBorderSet") << 32;
+    for (const char *state : {"On", "Off", "OnPressed", "OffPressed", "OnHover", "OffHover"})
+        QTest::newRow(qPrintable(QStringLiteral("RadioButton") + QLatin1String(state)))
+            << QStringLiteral("RadioButton") + QLatin1String(state) << 18;
     for (const char *state : {"Off", "OffHover", "OffPressed", "OffDisabled"}) {
         const QString s = QLatin1String(state);
         QTest::newRow(qPrintable(QStringLiteral("SupportedFiles") + s)) << QStringLiteral("SupportedFiles") + s << 16;

@@ -9,6 +9,7 @@
 //   Sidebar<T><S>     a target's round toggle (24 pt); T is OSX, iOS, Watch or Web, S is On, Off,
 //                     OnPressed, OffPressed, OnHover or OffHover
 //   TargetPicture<T>  a target's device: desktop screen, phone, watch, globe (64 pt)
+//   RadioButton<S>    an option of a choice of two (18 pt): the toggle drawing, S as for Sidebar
 //   SupportedFiles<S> the button that lists the supported files: an "i" in a ring (16 pt)
 //   TargetClose<S>    a tab row's close button: a cross in a ring (14 pt); S is Off, OffHover,
 //                     OffPressed or OffDisabled, the push-button family of the image buttons
@@ -250,6 +251,16 @@ int main(int argc, char **argv)
                 ok &= write(folder, name, {24, 24},
                             [on, tone = s.tone](QPainter &p) { drawToggle(p, on, tone); });
             }
+        }
+    }
+    for (const auto &s : states) {
+        for (bool on : {true, false}) {
+            const QString name = QStringLiteral("RadioButton") + (on ? QStringLiteral("On") : QStringLiteral("Off"))
+                                 + QLatin1String(s.suffix);
+            ok &= write(folder, name, {18, 18}, [on, tone = s.tone](QPainter &p) {
+                p.scale(0.75, 0.75);
+                drawToggle(p, on, tone);
+            });
         }
     }
     for (const char *state : {"Off", "OffHover", "OffPressed", "OffDisabled"}) {
