@@ -30,7 +30,6 @@
 #include "Defaults.h"
 #include "Image.h"
 #include "NotificationCenter.h"
-#include "ViewAnimator.h"
 #include "QVShellServices.h"
 #include "QVTransition.h"
 
@@ -38,6 +37,7 @@
 #include <QDir>
 #include <QSet>
 #include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -312,12 +312,13 @@ void tst_QVSplitterVC::closeMiddleOfThree()
     QCOMPARE(tabs->currentActiveTab(), 0);
     QCOMPARE(tabs->selectedRow(), 0);
 
-    QTest::qWait(100);
-    QVERIFY(closedRow && separatorAfter);
-    QVERIFY(tabs->tableHeight() < 315 && tabs->tableHeight() > 209);
-    QVERIFY(closedRow->height() < QVSplitterVC::kTabRowHeight);
-
+    // The rows and the height animate over about 0.25 s (a busy machine only makes it longer).
+    QElapsedTimer animation;
+    animation.start();
+    QVERIFY(closedRow && separatorAfter && !closedRow->isEnabled());
+    QCOMPARE(tabs->tableHeight(), 315);
     QTRY_VERIFY(tabs->canTabClose());
+    QVERIFY(animation.elapsed() >= 200);
     QCOMPARE(tabs->tableHeight(), 209);
     QTRY_VERIFY(!closedRow && !separatorAfter && !mobile);
     QVERIFY(m_mobile.log->contains(QStringLiteral("destroyed")));
@@ -349,11 +350,18 @@ void tst_QVSplitterVC::closeSelectedLastOfThree()
     QCOMPARE(tabs->selectedRow(), -1);
     QCOMPARE(tabs->currentActiveTab(), 0);
 
-    QTest::qWait(120);
-    QCOMPARE(tabs->selectedRow(), -1);
-    QVERIFY(separatorBefore && platform::ViewAnimator::alphaValue(separatorBefore) < 1.0);
-
-    QTRY_VERIFY(tabs->canTabClose());
+    // The separator before the closed row fades while the row slides up.
+    QVERIFY(separatorBefore && qobject_cast<QGraphicsOpacityEffect *>(separatorBefore->graphicsEffect()));
+    QVERIFY(closedRow->minimumHeight() == 0);
+    // No tab is selected until the animation has ended.
+    QElapsedTimer animation;
+    animation.start();
+    while (!tabs->canTabClose() && animation.elapsed() < 5000) {
+        QCOMPARE(tabs->selectedRow(), -1);
+        QTest::qWait(10);
+    }
+    QVERIFY(animation.elapsed() >= 200);
+    QVERIFY(tabs->canTabClose());
     QCOMPARE(tabs->selectedRow(), 0);
     QCOMPARE(tabs->tabIdentifiers().size(), 2);
     QTRY_VERIFY(shows(*tabs, tabs->macVC()));
