@@ -471,6 +471,22 @@ void tst_QVSplitterVC::closeWhileStarting()
     QVERIFY(m_watch.log->contains(QStringLiteral("destroyed")));
     QTRY_VERIFY(more->canTabClose());
     QVERIFY(shows(*more, more->mobileVC()));
+
+    // Closed after the switch has put the panel on screen but before its completion has run:
+    // the completion finds the panel destroyed and starts nothing.
+    m_watch.log->clear();
+    auto last = makeTabs(6);
+    last->selectRow(2);
+    const QPointer<QVWatchVC> watch = last->watchVC();
+    QElapsedTimer wait;
+    wait.start();
+    while (watch && watch->parentWidget() != last->generalSplitterView() && wait.elapsed() < 2000)
+        QCoreApplication::processEvents();
+    QVERIFY(watch && !watch->isStartingGenerationComplete());
+    cellOf(*last, QVTargets::kWatch)->closeTargetSection();
+    QTRY_VERIFY(!watch);
+    QTest::qWait(50);
+    QVERIFY(!m_watch.log->contains(QStringLiteral("prepareWatchIcons")));
 }
 
 void tst_QVSplitterVC::fastClosingKeepsListConsistent()
