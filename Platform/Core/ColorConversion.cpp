@@ -4,31 +4,11 @@
 #include "IccProfile.h"
 #include "Image.h"
 #include "ImageLogging.h"
-#include "VipsBridge.h"
-
-#include <QTemporaryFile>
-
-using vips::VImage;
+#include "VipsBackend.h"
 
 namespace platform {
 
 namespace {
-
-VipsIntent vipsIntent(RenderingIntent intent)
-{
-    switch (intent) {
-    case RenderingIntent::AbsoluteColorimetric:
-        return VIPS_INTENT_ABSOLUTE;
-    case RenderingIntent::RelativeColorimetric:
-        return VIPS_INTENT_RELATIVE;
-    case RenderingIntent::Saturation:
-        return VIPS_INTENT_SATURATION;
-    case RenderingIntent::Default:
-    case RenderingIntent::Perceptual:
-        break;
-    }
-    return VIPS_INTENT_PERCEPTUAL;
-}
 
 bool hasProfile(const QColorSpace &space)
 {
@@ -43,39 +23,16 @@ QImage inCanvasFormat(const QImage &bitmap)
 QImage convertWithVips(const QImage &bitmap, const QColorSpace &source,
                        const QColorSpace &target, RenderingIntent intent)
 {
-    if (!VipsBridge::start())
+    const VipsBackend *vips = vipsBackend();
+    if (!vips)
         return {};
-    try {
-        VImage in = VipsBridge::fromQImage(bitmap);
-        const QByteArray sourceProfile = source.iccProfile();
-        vips_image_set_blob_copy(in.get_image(), VIPS_META_ICC_NAME, sourceProfile.constData(),
-                                 size_t(sourceProfile.size()));
-
-        // vips takes the output profile by name: its own sRGB, or a file holding ours.
-        QTemporaryFile profileFile;
-        QByteArray outputName = "srgb";
-        if (target != sRGBColorSpace()) {
-            const QByteArray profile = target.iccProfile();
-            if (!profileFile.open() || profileFile.write(profile) != profile.size()
-                || !profileFile.flush()) {
-                qCWarning(lcImage, "cannot write the target colour profile: %s",
-                          qPrintable(profileFile.errorString()));
-                return {};
-            }
-            outputName = QFile::encodeName(profileFile.fileName());
-        }
-        VImage converted = in.icc_transform(outputName.constData(),
-                                            VImage::option()
-                                                ->set("embedded", true)
-                                                ->set("input_profile", "srgb")
-                                                ->set("intent", vipsIntent(intent)));
-        QImage out = VipsBridge::toCanvas(converted);
+    // The engine's own sRGB stands for ours; any other target goes by its profile.
+    const QByteArray targetProfile = target != sRGBColorSpace() ? target.iccProfile()
+                                                                : QByteArray();
+    QImage out = vips->convertColour(bitmap, source.iccProfile(), targetProfile, int(intent));
+    if (!out.isNull())
         out.setColorSpace(target);
-        return out;
-    } catch (const vips::VError &e) {
-        qCWarning(lcImage, "colour conversion failed: %s", qPrintable(VipsBridge::errorText(e)));
-        return {};
-    }
+    return out;
 }
 
 } // namespace

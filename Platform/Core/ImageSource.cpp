@@ -4,7 +4,7 @@
 #include "Ghostscript.h"
 #include "IccProfile.h"
 #include "ImageLogging.h"
-#include "VipsBridge.h"
+#include "VipsBackend.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -18,8 +18,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-using vips::VImage;
 
 namespace platform {
 
@@ -128,130 +126,25 @@ ImageLoadResult readFile(const QString &path, QByteArray *bytes)
 
 // ---- raster images through libvips ---------------------------------------------------------
 
-// vips describes resolution in pixels per millimetre and leaves it at 1.0 when a file has none,
-// except that its PNG and JPEG loaders already fill in 72 dpi themselves.
-double dotsPerInch(double pixelsPerMm, const char *loader)
-{
-    const QByteArrayView name(loader);
-    const bool loaderDefaults = name.startsWith("pngload") || name.startsWith("jpegload");
-    if (!loaderDefaults && pixelsPerMm == 1.0)
-        return 72.0;
-    const double dpi = pixelsPerMm * 25.4;
-    // Nonsense (zero, negative, or a loader's garbled units) counts as saying nothing.
-    if (!(dpi >= 1.0 && dpi <= 100000.0))
-        return 72.0;
-    // PNG keeps whole pixels per metre, which cannot hold a whole dpi exactly (144 dpi is
-    // stored as 5669, 143.9926 dpi); within that rounding, the whole number is what was meant.
-    const double whole = std::round(dpi);
-    if (std::abs(dpi - whole) <= 0.02)
-        return whole;
-    return dpi;
-}
-
-QByteArray iccProfileOf(const VImage &image)
-{
-    if (image.get_typeof(VIPS_META_ICC_NAME) == 0)
-        return {};
-    size_t length = 0;
-    const void *data = image.get_blob(VIPS_META_ICC_NAME, &length);
-    return QByteArray(static_cast<const char *>(data), qsizetype(length));
-}
-
-// Brings a decoded image to RGB the canvas can hold, and says which colour space it is then
-// in. A profile Qt can represent is kept (the pixels stay as the file has them); any other
-// profile, and every CMYK or grey source, is converted to sRGB.
-VImage toCanvasColour(VImage image, QColorSpace *space, QString *sourceModel)
-{
-    *space = QColorSpace(QColorSpace::SRgb);
-    const VipsInterpretation interpretation = vips_image_guess_interpretation(image.get_image());
-    switch (interpretation) {
-    case VIPS_INTERPRETATION_CMYK:
-        *sourceModel = QStringLiteral("CMYK");
-        break;
-    case VIPS_INTERPRETATION_B_W:
-    case VIPS_INTERPRETATION_GREY16:
-        *sourceModel = QStringLiteral("Grey");
-        break;
-    case VIPS_INTERPRETATION_LAB:
-    case VIPS_INTERPRETATION_LABQ:
-    case VIPS_INTERPRETATION_LABS:
-        *sourceModel = QStringLiteral("Lab");
-        break;
-    default:
-        break;
-    }
-    const bool rgb = interpretation == VIPS_INTERPRETATION_sRGB
-                     || interpretation == VIPS_INTERPRETATION_RGB
-                     || interpretation == VIPS_INTERPRETATION_RGB16;
-    const QByteArray icc = iccProfileOf(image);
-    if (icc.isEmpty())
-        return image; // untagged RGB is sRGB; CMYK, Lab and grey map to sRGB in the bridge
-    if (rgb && IccProfile::isRgb(icc)) {
-        const QColorSpace embedded = QColorSpace::fromIccProfile(icc);
-        if (embedded.isValid()) {
-            *space = embedded;
-            return image;
-        }
-    }
-    try {
-        return image.icc_transform("srgb", VImage::option()
-                                               ->set("embedded", true)
-                                               ->set("intent", VIPS_INTENT_PERCEPTUAL));
-    } catch (const vips::VError &e) {
-        // A broken profile: show the pixels as they are rather than refuse the image, and drop
-        // the profile so that nothing further down tries it again.
-        qCInfo(lcImage, "ignoring an unusable colour profile: %s",
-               qPrintable(VipsBridge::errorText(e)));
-        VImage plain = image.copy();
-        vips_image_remove(plain.get_image(), VIPS_META_ICC_NAME);
-        return plain;
-    }
-}
-
 ImageLoadResult loadRaster(const QByteArray &data, const char *loader = nullptr)
 {
-    if (!VipsBridge::start())
+    const VipsBackend *vips = vipsBackend();
+    if (!vips)
         return failure(tr("The image engine could not start."));
-    if (!loader) {
-        loader = vips_foreign_find_load_buffer(data.constData(), size_t(data.size()));
-        if (!loader) {
-            vips_error_clear();
-            return failure(tr("The file is not an image in a format that can be opened."));
-        }
-    }
-
-    try {
-        // Only the header is read here; pixels are decoded, in one sequential pass, when the
-        // bridge writes them out.
-        VImage image = VipsBridge::loadBuffer(loader, data,
-                                              VImage::option()
-                                                  ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                                  ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
-        if (!fitsLimit(image.width(), image.height()))
-            return tooLarge(image.width(), image.height());
-
-        if (image.get_typeof(VIPS_META_ORIENTATION) != 0) {
-            const int orientation = image.get_int(VIPS_META_ORIENTATION);
-            // Rotating needs the pixels in any order; decode them first.
-            if (orientation > 1 && orientation <= 8)
-                image = image.copy_memory().autorot();
-        }
-
-        QColorSpace space;
-        QString sourceModel;
-        image = toCanvasColour(image, &space, &sourceModel);
-        QImage bitmap = VipsBridge::toCanvas(image);
-        bitmap.setColorSpace(space);
-
-        const QSizeF points(image.width() * 72.0 / dotsPerInch(image.xres(), loader),
-                            image.height() * 72.0 / dotsPerInch(image.yres(), loader));
-        Image result(bitmap, points);
-        result.representations().first().sourceColorModel = sourceModel;
-        return {result, {}};
-    } catch (const vips::VError &e) {
-        qCInfo(lcImage, "%s failed: %s", loader, qPrintable(VipsBridge::errorText(e)));
+    const VipsRaster raster = vips->loadRaster(data, loader, kMaxImageSide);
+    switch (raster.status) {
+    case VipsRaster::Status::NotImage:
+        return failure(tr("The file is not an image in a format that can be opened."));
+    case VipsRaster::Status::TooLarge:
+        return tooLarge(raster.size.width(), raster.size.height());
+    case VipsRaster::Status::Damaged:
         return damaged();
+    case VipsRaster::Status::Ok:
+        break;
     }
+    Image result(raster.bitmap, raster.size);
+    result.representations().first().sourceColorModel = raster.sourceModel;
+    return {result, {}};
 }
 
 // Photoshop's header states the size; check it before handing the file to ImageMagick, whose
@@ -327,14 +220,13 @@ bool isPdf(const QByteArray &data)
 
 ImageLoadResult loadPdf(const QByteArray &data)
 {
-    if (!VipsBridge::start())
+    const VipsBackend *vips = vipsBackend();
+    if (!vips)
         return failure(tr("The image engine could not start."));
     int pageCount = 0;
     QSizeF bounds;
-    try {
-        bounds = VipsBridge::pdfPageSize(data, 0, &pageCount);
-    } catch (const vips::VError &e) {
-        const QString text = VipsBridge::errorText(e);
+    QString text;
+    if (!vips->pdfPageSize(data, 0, &bounds, &pageCount, &text)) {
         qCInfo(lcImage, "pdfload failed: %s", qPrintable(text));
         // Asking for the first page of a document that has none.
         if (text.contains(QLatin1String("out of range")))

@@ -98,14 +98,24 @@ std::unique_ptr<MatrixShaper> makeMatrixShaper(cmsHPROFILE in, cmsHPROFILE out)
         }
     const cmsTagSignature trcs[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
     shaper->encodeTables.reserve(3);
+    const cmsToneCurve *outCurves[3] = {};
     for (int c = 0; c < 3; ++c) {
         const auto *inCurve = static_cast<const cmsToneCurve *>(cmsReadTag(in, trcs[c]));
         const auto *outCurve = static_cast<const cmsToneCurve *>(cmsReadTag(out, trcs[c]));
         if (!inCurve || !outCurve)
             return nullptr;
+        outCurves[c] = outCurve;
         for (int v = 0; v < 256; ++v)
             shaper->decode[c][size_t(v)] =
                 qint32(std::lround(cmsEvalToneCurveFloat(inCurve, float(v) / 255.f) * M::kLinearOne));
+        // Profiles usually give the three channels one curve (lcms hands back the same object
+        // for tags that share their data): its table is made once. Building one costs
+        // milliseconds, and every thread that needs the transform meanwhile waits.
+        const cmsToneCurve *const *sameCurve = std::find(outCurves, outCurves + c, outCurve);
+        if (sameCurve != outCurves + c) {
+            shaper->encode[c] = shaper->encode[sameCurve - outCurves];
+            continue;
+        }
         cmsToneCurve *reversed = cmsReverseToneCurve(outCurve);
         if (!reversed)
             return nullptr;

@@ -7,13 +7,11 @@
 #include "Ghostscript.h"
 #include "ImageLogging.h"
 #include "ImageSource.h"
-#include "VipsBridge.h"
+#include "VipsBackend.h"
 
 #include <QColorSpace>
 
 #include <algorithm>
-
-using vips::VImage;
 
 namespace platform {
 
@@ -21,50 +19,8 @@ namespace {
 
 QImage rasterizePdf(const ImageRep &rep, const QSize &pixels)
 {
-    if (!VipsBridge::start())
-        return {};
-    try {
-        // The page's own size: pages of one document need not match the first one's bounds.
-        const QSizeF page = VipsBridge::pdfPageSize(rep.document, rep.page);
-        if (page.isEmpty()) {
-            qCWarning(lcImage, "PDF page %d is empty", rep.page);
-            return {};
-        }
-        // Draw at least as large as asked on both axes, so the final resize only shrinks (and
-        // stretches); but never past kMaxImageSide, which a very thin page asked to fill a
-        // square would otherwise demand.
-        const double fill = std::max(pixels.width() / page.width(), pixels.height() / page.height());
-        const double limit = kMaxImageSide / std::max(page.width(), page.height());
-        const double scale = std::min(fill, limit);
-        VImage drawn = VipsBridge::loadBuffer("pdfload_buffer", rep.document,
-                                              VImage::option()
-                                                  ->set("page", rep.page)
-                                                  ->set("n", 1)
-                                                  ->set("scale", scale)
-                                                  ->set("background", std::vector<double>{0.0}));
-        QImage out;
-        if (drawn.width() == pixels.width() && drawn.height() == pixels.height()) {
-            out = VipsBridge::toCanvas(drawn);
-        } else {
-            // Resample premultiplied, or transparent pixels would bleed their colour into the
-            // edges.
-            VImage resized = drawn.premultiply().resize(
-                double(pixels.width()) / drawn.width(),
-                VImage::option()->set("vscale", double(pixels.height()) / drawn.height()));
-            out = VipsBridge::premultipliedToCanvas(resized);
-        }
-        if (out.size() != pixels) {
-            qCWarning(lcImage, "PDF page came out %dx%d, not %dx%d", out.width(), out.height(),
-                      pixels.width(), pixels.height());
-            return {};
-        }
-        out.setColorSpace(QColorSpace(QColorSpace::SRgb));
-        return out;
-    } catch (const vips::VError &e) {
-        qCWarning(lcImage, "cannot draw PDF page %d: %s", rep.page,
-                  qPrintable(VipsBridge::errorText(e)));
-        return {};
-    }
+    const VipsBackend *vips = vipsBackend();
+    return vips ? vips->rasterizePdf(rep.document, rep.page, pixels, kMaxImageSide) : QImage();
 }
 
 QImage rasterizeEps(const ImageRep &rep, const QSize &pixels)
@@ -76,25 +32,10 @@ QImage rasterizeEps(const ImageRep &rep, const QSize &pixels)
         return {};
     }
     const QByteArray png = Ghostscript::renderEps(program, box, pixels);
-    if (png.isEmpty() || !VipsBridge::start())
+    if (png.isEmpty())
         return {};
-    try {
-        VImage page = VipsBridge::loadBuffer("pngload_buffer", png,
-                                             VImage::option()->set("access",
-                                                                   VIPS_ACCESS_SEQUENTIAL));
-        if (page.width() != pixels.width() || page.height() != pixels.height()) {
-            qCWarning(lcImage, "Ghostscript drew %dx%d, not %dx%d", page.width(), page.height(),
-                      pixels.width(), pixels.height());
-            return {};
-        }
-        QImage out = VipsBridge::toCanvas(page);
-        out.setColorSpace(QColorSpace(QColorSpace::SRgb));
-        return out;
-    } catch (const vips::VError &e) {
-        qCWarning(lcImage, "cannot read Ghostscript's page: %s",
-                  qPrintable(VipsBridge::errorText(e)));
-        return {};
-    }
+    const VipsBackend *vips = vipsBackend();
+    return vips ? vips->decodePng(png, pixels) : QImage();
 }
 
 } // namespace

@@ -53,6 +53,22 @@ bool isOpaque(const QImage &bitmap)
     return true;
 }
 
+// isOpaque, remembered for the last image found opaque. Every slot of a run asks it of the same
+// flattened source (a full scan of a megapixel each time); a cache key names one unchanged
+// state of one image's pixels (any write through the image gives it a new key), so the answer
+// kept under it cannot go stale.
+bool isOpaqueRemembered(const QImage &bitmap)
+{
+    static std::atomic<qint64> lastOpaque{0};
+    const qint64 key = bitmap.cacheKey();
+    if (key != 0 && lastOpaque.load(std::memory_order_relaxed) == key)
+        return true;
+    const bool opaque = isOpaque(bitmap);
+    if (opaque && key != 0)
+        lastOpaque.store(key, std::memory_order_relaxed);
+    return opaque;
+}
+
 // A rendered bitmap as an image whose point size is its pixel size, or a null image.
 Image wrapped(const QImage &bitmap)
 {
@@ -222,7 +238,7 @@ Image QVRenderCore::flattenedOntoWhite(const Image &image)
     // An opaque bitmap at its point size comes out of the white canvas unchanged. Handing back
     // the same pixels keeps them one image, so the slots of a run (whose source the start
     // operation flattened already) still share their rescales.
-    if (source.size() == QSize(w, h) && isOpaque(source))
+    if (source.size() == QSize(w, h) && isOpaqueRemembered(source))
         return Image(source);
     QImage canvas(w, h, platform::kCanvasFormat);
     if (canvas.isNull())

@@ -1,5 +1,6 @@
 #pragma once
-// VipsBridge: the boundary between Qt images and libvips, internal to PlatformCore.
+// VipsBridge: the boundary between Qt images and libvips, internal to the image engine
+// library (PlatformVips) that PlatformCore loads on first use.
 //
 // Every pixel-format change between a vips::VImage and a QImage happens here, so the rest of
 // the image layer sees only kCanvasFormat on the Qt side and 8-bit straight (unpremultiplied)

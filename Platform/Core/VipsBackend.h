@@ -1,0 +1,72 @@
+#pragma once
+// VipsBackend: the part of the image layer that needs libvips (decoding the raster formats Qt
+// does not handle, PDF pages, and colour conversion through non-RGB profiles), internal to
+// PlatformCore.
+//
+// libvips and what it pulls in (poppler, ImageMagick, the codec libraries: over a hundred
+// shared objects) cost every process tens of milliseconds in the dynamic loader before main,
+// although most processes (the render host reading a PNG, the tests, the shell until a
+// non-PNG file is opened) never touch it. So that code lives in a library of its own,
+// libPlatformVips, installed next to PlatformCore, which vipsBackend() loads on first use.
+//
+// The interface passes Qt types only, so the backend does not link PlatformCore; both are
+// built from one tree and the version field guards against a stale copy.
+//
+// Threading: vipsBackend() may be called from any thread (it loads once); the functions are
+// safe on any thread.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+namespace platform {
+
+// A raster file as libvips decoded it.
+struct VipsRaster {
+    enum class Status { Ok, NotImage, TooLarge, Damaged };
+    Status status = Status::Damaged;
+    QImage bitmap;       // Ok: kCanvasFormat, colour space set
+    QSizeF size;         // Ok: in points; TooLarge: the declared size in pixels
+    QString sourceModel; // Ok: "CMYK", "Grey", "Lab" when converted from that, else empty
+};
+
+struct VipsBackend {
+    int version;
+
+    // Decodes `data` with the libvips loader `loader`, or the one libvips picks when null.
+    // Sides over maxSide are refused (TooLarge) before the pixels are decoded.
+    VipsRaster (*loadRaster)(const QByteArray &data, const char *loader, int maxSide);
+
+    // The size in points of page `page` (0-based) of a PDF, and the page count in *pageCount
+    // when not null. False on failure, with libvips' error text in *error.
+    bool (*pdfPageSize)(const QByteArray &document, int page, QSizeF *size, int *pageCount,
+                        QString *error);
+
+    // Page `page` of a PDF drawn at exactly `pixels` (kCanvasFormat, sRGB); null on failure
+    // (logged). `maxSide` bounds the intermediate drawing.
+    QImage (*rasterizePdf)(const QByteArray &document, int page, const QSize &pixels,
+                           int maxSide);
+
+    // A PNG (Ghostscript's page) decoded to kCanvasFormat, sRGB; null when it fails or is not
+    // exactly `pixels` (logged).
+    QImage (*decodePng)(const QByteArray &png, const QSize &pixels);
+
+    // Converts `bitmap` from the ICC profile `sourceProfile` to `targetProfile` (empty: the
+    // engine's own sRGB) with `intent` (a RenderingIntent). No colour space is set on the result;
+    // null on failure (logged).
+    QImage (*convertColour)(const QImage &bitmap, const QByteArray &sourceProfile,
+                            const QByteArray &targetProfile, int intent);
+};
+
+inline constexpr int kVipsBackendVersion = 1;
+
+// The backend, loaded and started on first call; null when the library is missing or libvips
+// could not start (logged once).
+const VipsBackend *vipsBackend();
+
+} // namespace platform
+
+// The backend library's one exported symbol.
+#define TANDREL_VIPS_BACKEND_ENTRY "tandrel_platform_vips_backend"
