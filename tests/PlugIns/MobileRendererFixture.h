@@ -2,13 +2,10 @@
 // What the iOS renderer's tests share: the plug-in loaded from the build tree by absolute path,
 // source images drawn here, and a delegate that records every call.
 
-#include "Image.h"
 #include "QVMobileIconFactory.h"
+#include "RendererTestSupport.h"
 
-#include <QColorSpace>
 #include <QCoreApplication>
-#include <QPainter>
-#include <QPluginLoader>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -18,13 +15,11 @@
 
 namespace mobile {
 
+using renderertest::bitmap;
+
 inline QVMobileIconFactory *factory()
 {
-    static QPluginLoader loader(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns/QVMobileRenderer.so"));
-    QObject *root = loader.instance();
-    if (!root)
-        qWarning("cannot load the plug-in: %s", qPrintable(loader.errorString()));
-    return qobject_cast<QVMobileIconFactory *>(root);
+    return renderertest::pluginFactory<QVMobileIconFactory>("QVMobileRenderer");
 }
 
 inline const QColor kBody(40, 120, 220);
@@ -32,20 +27,7 @@ inline const QColor kBody(40, 120, 220);
 // A w x h image: transparent all round, a coloured body in the middle 90 %, a white centre.
 inline QImage iconImage(int w, int h = 0)
 {
-    h = h ? h : w;
-    QImage image(w, h, platform::kCanvasFormat);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.fillRect(QRectF(w * 0.05, h * 0.05, w * 0.9, h * 0.9), kBody);
-    painter.fillRect(QRectF(w * 0.3, h * 0.3, w * 0.4, h * 0.4), Qt::white);
-    painter.end();
-    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return image;
-}
-
-inline QImage bitmap(const platform::Image &image)
-{
-    return image.isNull() ? QImage() : image.representations().first().bitmap;
+    return renderertest::framedIcon(w, h ? h : w, kBody);
 }
 
 using Method = QVMobileUniversalIconDelegate::Method;
