@@ -26,7 +26,7 @@ inline QVMacIconsFactory *desktopFactory()
 // A square icon: transparent corners, a coloured body, so masks and placement show.
 inline QImage iconImage(int side, QColor body = QColor(40, 120, 220))
 {
-    return renderertest::framedIcon(side, side, body);
+    return renderertest::sourceImage({side, side}, body, 0.05, true);
 }
 
 // Records the calls in order, on which thread they came, and what status the renderer had then.

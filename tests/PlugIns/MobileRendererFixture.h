@@ -5,12 +5,9 @@
 #include "QVMobileIconFactory.h"
 #include "RendererTestSupport.h"
 
-#include <QCoreApplication>
 #include <QSet>
 #include <QTest>
-#include <QThread>
 
-#include <algorithm>
 #include <memory>
 
 namespace mobile {
@@ -27,19 +24,13 @@ inline const QColor kBody(40, 120, 220);
 // A w x h image: transparent all round, a coloured body in the middle 90 %, a white centre.
 inline QImage iconImage(int w, int h = 0)
 {
-    return renderertest::framedIcon(w, h ? h : w, kBody);
+    return renderertest::sourceImage({w, h ? h : w}, kBody, 0.05, true);
 }
 
 using Method = QVMobileUniversalIconDelegate::Method;
 
-class RecordingDelegate : public QVMobileUniversalIconDelegate {
+class RecordingDelegate : public QVMobileUniversalIconDelegate, public renderertest::CallRecorder<Method> {
 public:
-    struct Call {
-        Method method;
-        QImage image;
-        bool onMainThread;
-    };
-    QList<Call> calls;
     QSet<Method> answers; // all image callbacks when empty
 
     bool respondsTo(Method method) const override
@@ -66,17 +57,6 @@ public:
         return true;
     }
     bool asked = false;
-
-    int count(Method method) const
-    {
-        return int(std::count_if(calls.begin(), calls.end(), [method](const Call &c) { return c.method == method; }));
-    }
-
-private:
-    void record(Method method, const platform::Image &image)
-    {
-        calls.append({method, bitmap(image), QThread::currentThread() == QCoreApplication::instance()->thread()});
-    }
 };
 
 // A renderer with the delegate attached and the run started on `source`; waits until the

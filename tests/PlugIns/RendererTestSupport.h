@@ -15,12 +15,15 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPluginLoader>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,19 +49,46 @@ inline QImage bitmap(const platform::Image &image)
     return image.isNull() ? QImage() : image.representations().first().bitmap;
 }
 
-// A width x height sRGB source: transparent all round, a coloured body over the middle 90 % and a
-// white centre, so masks, placement and flattening all show.
-inline QImage framedIcon(int width, int height, QColor body = QColor(40, 120, 220))
+// A source drawn here, in sRGB: transparent, with a rectangle of `body` inset from every edge by
+// `inset` (a share of the side) and, with `whiteCentre`, a white square over the middle 40 %.
+inline QImage sourceImage(QSize size, QColor body, double inset, bool whiteCentre)
 {
-    QImage image(width, height, platform::kCanvasFormat);
+    const double w = size.width(), h = size.height();
+    QImage image(size, platform::kCanvasFormat);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.fillRect(QRectF(width * 0.05, height * 0.05, width * 0.9, height * 0.9), body);
-    painter.fillRect(QRectF(width * 0.3, height * 0.3, width * 0.4, height * 0.4), Qt::white);
+    painter.fillRect(QRectF(w * inset, h * inset, w * (1 - 2 * inset), h * (1 - 2 * inset)), body);
+    if (whiteCentre)
+        painter.fillRect(QRectF(w * 0.3, h * 0.3, w * 0.4, h * 0.4), Qt::white);
     painter.end();
     image.setColorSpace(QColorSpace(QColorSpace::SRgb));
     return image;
 }
+
+// The calls a test's delegate got, in order: the callback, the bitmap it carried, and whether
+// it came on the main thread. A test's delegate derives from the renderer's delegate interface
+// and from this, and records in each callback.
+template <typename Method>
+class CallRecorder {
+public:
+    struct Call {
+        Method method;
+        QImage image;
+        bool onMainThread;
+    };
+    QList<Call> calls;
+
+    int count(Method method) const
+    {
+        return int(std::count_if(calls.begin(), calls.end(), [method](const Call &c) { return c.method == method; }));
+    }
+
+protected:
+    void record(Method method, const platform::Image &image)
+    {
+        calls.append({method, bitmap(image), QThread::currentThread() == QCoreApplication::instance()->thread()});
+    }
+};
 
 // Opaque white, give or take what resampling leaves at an edge.
 inline bool isOpaqueWhite(const QColor &c)

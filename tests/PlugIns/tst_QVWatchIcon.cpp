@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,23 +37,11 @@ QVWatchIconFactory *watchFactory()
 // Transparent corners around a coloured body: flattening and masks both show at the corners.
 QImage iconImage(QSize size, QColor body = QColor(40, 120, 220))
 {
-    QImage image(size, platform::kCanvasFormat);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.fillRect(QRectF(size.width() * 0.05, size.height() * 0.05, size.width() * 0.9, size.height() * 0.9), body);
-    painter.end();
-    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return image;
+    return renderertest::sourceImage(size, body, 0.05, false);
 }
 
-class RecordingDelegate : public QVWatchIconDelegate {
+class RecordingDelegate : public QVWatchIconDelegate, public renderertest::CallRecorder<Method> {
 public:
-    struct Call {
-        Method method;
-        QImage image;
-    };
-    QList<Call> calls;
-
     void image_48_Notification_38GC(const platform::Image &i) override { record(Method::image_48_Notification_38GC, i); }
     void image_80_GC(const platform::Image &i) override { record(Method::image_80_GC, i); }
     void image_172_ShortLook_38GC(const platform::Image &i) override { record(Method::image_172_ShortLook_38GC, i); }
@@ -64,14 +51,6 @@ public:
     void image_480_AdvancedGC(const platform::Image &i) override { record(Method::image_480_AdvancedGC, i); }
     void image_58_CompanionSettingsGC(const platform::Image &i) override { record(Method::image_58_CompanionSettingsGC, i); }
     void image_87_CompanionSettingsGC(const platform::Image &i) override { record(Method::image_87_CompanionSettingsGC, i); }
-
-    int count(Method method) const
-    {
-        return int(std::count_if(calls.begin(), calls.end(), [method](const Call &c) { return c.method == method; }));
-    }
-
-private:
-    void record(Method method, const platform::Image &image) { calls.append({method, bitmap(image)}); }
 };
 
 // The pixel sides a delivery of each callback carries (1x, 2x), by Method.

@@ -12,13 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <optional>
 
@@ -40,24 +38,11 @@ QVWebIconsFactory *webFactory()
 // the filter's reach at 16 pixels stays transparent there.
 QImage iconImage(int width, int height, QColor body = QColor(40, 120, 220))
 {
-    QImage image(width, height, platform::kCanvasFormat);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.fillRect(QRectF(width * 0.25, height * 0.25, width * 0.5, height * 0.5), body);
-    painter.end();
-    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return image;
+    return renderertest::sourceImage({width, height}, body, 0.25, false);
 }
 
-class RecordingDelegate : public QVWebIconsDelegate {
+class RecordingDelegate : public QVWebIconsDelegate, public renderertest::CallRecorder<Method> {
 public:
-    struct Call {
-        Method method;
-        QImage image;
-        bool onMainThread;
-    };
-    QList<Call> calls;
-
     void image_114GC(const platform::Image &i) override { record(Method::image_114GC, i); }
     void image_57GC(const platform::Image &i) override { record(Method::image_57GC, i); }
     void image_120GC(const platform::Image &i) override { record(Method::image_120GC, i); }
@@ -73,12 +58,6 @@ public:
     void image_24GC(const platform::Image &i) override { record(Method::image_24GC, i); }
     void image_256GC(const platform::Image &i) override { record(Method::image_256GC, i); }
     void image_167GC(const platform::Image &i) override { record(Method::image_167GC, i); }
-
-private:
-    void record(Method method, const platform::Image &image)
-    {
-        calls.append({method, bitmap(image), QThread::currentThread() == QCoreApplication::instance()->thread()});
-    }
 };
 
 std::unique_ptr<QVWebIconsInterface> startedRenderer(RecordingDelegate &delegate, const QImage &source,
