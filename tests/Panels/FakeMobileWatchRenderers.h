@@ -17,12 +17,14 @@
 
 using CallLog = std::shared_ptr<QStringList>;
 
-// The parts both fakes share: the running flag, the status, the log, the export completions and
-// destinations, the workers that write nothing, and the delivery of a slot's preview.
-template <typename Interface>
+// The parts both fakes share: the running flag, the status, the log, the delegate and the main
+// image, the export completions and destinations, the workers that write nothing, and the
+// delivery of a slot's preview.
+template <typename Interface, typename DelegateInterface>
 class FakeRendererBase : public Interface {
 public:
     using Slot = typename Interface::Slot;
+    using Delegate = DelegateInterface;
 
     explicit FakeRendererBase(CallLog log) : m_log(std::move(log)) {}
     ~FakeRendererBase() override { m_log->append(QStringLiteral("destroyed")); }
@@ -59,14 +61,24 @@ public:
     platform::Image lastSlotImage;
 
 protected:
-    // Hands `image` to `delegate` through `callback`, asking first whether it answers `method`,
+    // Hands `image` to the delegate through `callback`, asking first whether it answers `method`,
     // as the renderers do.
-    template <typename Delegate>
-    static void deliverTo(Delegate *delegate, typename Delegate::Method method,
-                          void (Delegate::*callback)(const platform::Image &), const platform::Image &image)
+    void deliverTo(typename Delegate::Method method, void (Delegate::*callback)(const platform::Image &),
+                   const platform::Image &image)
     {
-        if (delegate && delegate->respondsTo(method))
-            (delegate->*callback)(image);
+        if (m_delegate && m_delegate->respondsTo(method))
+            (m_delegate->*callback)(image);
+    }
+    // What the delegate and main image setters do, logged under the setter's name.
+    void keepDelegate(Delegate *delegate, const QString &setter)
+    {
+        m_delegate = delegate;
+        log(delegate ? setter : setter + QStringLiteral("(null)"));
+    }
+    void keepImage(const platform::Image &image, const QString &setter)
+    {
+        m_image = image;
+        log(setter);
     }
 
     void exportCalled(const char *name, QVRendererInterface::ExportCompletion completion)
@@ -76,27 +88,21 @@ protected:
     }
     void log(const QString &line) { m_log->append(line); }
 
+    Delegate *m_delegate = nullptr;
+    platform::Image m_image;
+
 private:
     CallLog m_log;
     bool m_running = false;
 };
 
-class FakeMobileIcon final : public FakeRendererBase<QVMobileIconInterface> {
+class FakeMobileIcon final : public FakeRendererBase<QVMobileIconInterface, QVMobileUniversalIconDelegate> {
 public:
-    using Delegate = QVMobileUniversalIconDelegate;
     using FakeRendererBase::FakeRendererBase;
 
-    void setUniversalDelegate(Delegate *delegate) override
-    {
-        m_delegate = delegate;
-        log(delegate ? QStringLiteral("setUniversalDelegate") : QStringLiteral("setUniversalDelegate(null)"));
-    }
+    void setUniversalDelegate(Delegate *delegate) override { keepDelegate(delegate, QStringLiteral("setUniversalDelegate")); }
     Delegate *universalDelegate() const override { return m_delegate; }
-    void setMainImage(const platform::Image &image) override
-    {
-        m_image = image;
-        log(QStringLiteral("setMainImage"));
-    }
+    void setMainImage(const platform::Image &image) override { keepImage(image, QStringLiteral("setMainImage")); }
     platform::Image mainImage() const override { return m_image; }
     QString currentDeviceType() const override { return QStringLiteral("Universal"); }
 
@@ -136,31 +142,17 @@ public:
             &Delegate::image_40iOS7GC,  &Delegate::image_29iOS7GC,  &Delegate::image_180iOS8GC,
             &Delegate::image_120iOS8GC, &Delegate::image_87iOS8GC,  &Delegate::image_167iOS9GC,
         };
-        deliverTo(m_delegate, Delegate::Method(int(Delegate::Method::image_1024GC) + int(slot)), callbacks[slot],
-                  image);
+        deliverTo(Delegate::Method(int(Delegate::Method::image_1024GC) + int(slot)), callbacks[slot], image);
     }
-
-private:
-    Delegate *m_delegate = nullptr;
-    platform::Image m_image;
 };
 
-class FakeWatchIcon final : public FakeRendererBase<QVWatchIconInterface> {
+class FakeWatchIcon final : public FakeRendererBase<QVWatchIconInterface, QVWatchIconDelegate> {
 public:
-    using Delegate = QVWatchIconDelegate;
     using FakeRendererBase::FakeRendererBase;
 
-    void setWatchIconDelegate(Delegate *delegate) override
-    {
-        m_delegate = delegate;
-        log(delegate ? QStringLiteral("setWatchIconDelegate") : QStringLiteral("setWatchIconDelegate(null)"));
-    }
+    void setWatchIconDelegate(Delegate *delegate) override { keepDelegate(delegate, QStringLiteral("setWatchIconDelegate")); }
     Delegate *watchIconDelegate() const override { return m_delegate; }
-    void setMainWatchImage(const platform::Image &image) override
-    {
-        m_image = image;
-        log(QStringLiteral("setMainWatchImage"));
-    }
+    void setMainWatchImage(const platform::Image &image) override { keepImage(image, QStringLiteral("setMainWatchImage")); }
     platform::Image mainWatchImage() const override { return m_image; }
     void setPreviewModeState(bool on) override
     {
@@ -197,13 +189,11 @@ public:
             &Delegate::image_480_AdvancedGC,       &Delegate::image_58_CompanionSettingsGC,
             &Delegate::image_87_CompanionSettingsGC,
         };
-        deliverTo(m_delegate, Delegate::Method(int(Delegate::Method::image_48_Notification_38GC) + int(slot)),
-                  callbacks[slot], image);
+        deliverTo(Delegate::Method(int(Delegate::Method::image_48_Notification_38GC) + int(slot)), callbacks[slot],
+                  image);
     }
 
 private:
-    Delegate *m_delegate = nullptr;
-    platform::Image m_image;
     bool m_preview = false;
 };
 
