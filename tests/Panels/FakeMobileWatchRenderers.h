@@ -100,7 +100,10 @@ class FakeMobileIcon final : public FakeRendererBase<QVMobileIconInterface, QVMo
 public:
     using FakeRendererBase::FakeRendererBase;
 
-    void setUniversalDelegate(Delegate *delegate) override { keepDelegate(delegate, QStringLiteral("setUniversalDelegate")); }
+    void setUniversalDelegate(Delegate *delegate) override
+    {
+        keepDelegate(delegate, QStringLiteral("setUniversalDelegate"));
+    }
     Delegate *universalDelegate() const override { return m_delegate; }
     void setMainImage(const platform::Image &image) override { keepImage(image, QStringLiteral("setMainImage")); }
     platform::Image mainImage() const override { return m_image; }
@@ -150,9 +153,15 @@ class FakeWatchIcon final : public FakeRendererBase<QVWatchIconInterface, QVWatc
 public:
     using FakeRendererBase::FakeRendererBase;
 
-    void setWatchIconDelegate(Delegate *delegate) override { keepDelegate(delegate, QStringLiteral("setWatchIconDelegate")); }
+    void setWatchIconDelegate(Delegate *delegate) override
+    {
+        keepDelegate(delegate, QStringLiteral("setWatchIconDelegate"));
+    }
     Delegate *watchIconDelegate() const override { return m_delegate; }
-    void setMainWatchImage(const platform::Image &image) override { keepImage(image, QStringLiteral("setMainWatchImage")); }
+    void setMainWatchImage(const platform::Image &image) override
+    {
+        keepImage(image, QStringLiteral("setMainWatchImage"));
+    }
     platform::Image mainWatchImage() const override { return m_image; }
     void setPreviewModeState(bool on) override
     {
