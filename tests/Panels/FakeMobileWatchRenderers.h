@@ -17,10 +17,15 @@
 
 using CallLog = std::shared_ptr<QStringList>;
 
-// The parts both fakes share: the running flag, the status, the log, the export completions.
-template <typename Interface>
+// The parts both fakes share: the running flag, the status, the log, the delegate and the main
+// image, the export completions and destinations, the workers that write nothing, and the
+// delivery of a slot's preview.
+template <typename Interface, typename DelegateInterface>
 class FakeRendererBase : public Interface {
 public:
+    using Slot = typename Interface::Slot;
+    using Delegate = DelegateInterface;
+
     explicit FakeRendererBase(CallLog log) : m_log(std::move(log)) {}
     ~FakeRendererBase() override { m_log->append(QStringLiteral("destroyed")); }
 
@@ -34,10 +39,48 @@ public:
     void setScreenScaleProvider(QVRendererInterface::ScreenScaleProvider) override {}
     void sendUserNotificationWithPath(const QString &, const QString &) override {}
 
-    // The completion of the last export entry point called.
+    void reloadIcon() override {}
+    std::shared_ptr<QVIconPrototype> prototype(Slot) const override { return {}; }
+
+    void exportAt(typename Interface::Export kind, const QString &destination,
+                  QVRendererInterface::ExportCompletion c) override
+    {
+        lastDestination = destination;
+        exportCalled(qPrintable(QStringLiteral("exportAt(%1)").arg(int(kind))), std::move(c));
+    }
+    bool createImageWithImageDestination(const QString &, const QString &, const platform::Image &,
+                                         const QSizeF &) override
+    {
+        return true;
+    }
+
+    // The completion of the last export entry point called, and the last destination exportAt had.
     QVRendererInterface::ExportCompletion lastCompletion;
+    QString lastDestination;
+    // The picture last dropped on a slot.
+    platform::Image lastSlotImage;
 
 protected:
+    // Hands `image` to the delegate through `callback`, asking first whether it answers `method`,
+    // as the renderers do.
+    void deliverTo(typename Delegate::Method method, void (Delegate::*callback)(const platform::Image &),
+                   const platform::Image &image)
+    {
+        if (m_delegate && m_delegate->respondsTo(method))
+            (m_delegate->*callback)(image);
+    }
+    // What the delegate and main image setters do, logged under the setter's name.
+    void keepDelegate(Delegate *delegate, const QString &setter)
+    {
+        m_delegate = delegate;
+        log(delegate ? setter : setter + QStringLiteral("(null)"));
+    }
+    void keepImage(const platform::Image &image, const QString &setter)
+    {
+        m_image = image;
+        log(setter);
+    }
+
     void exportCalled(const char *name, QVRendererInterface::ExportCompletion completion)
     {
         m_log->append(QString::fromLatin1(name));
@@ -45,27 +88,24 @@ protected:
     }
     void log(const QString &line) { m_log->append(line); }
 
+    Delegate *m_delegate = nullptr;
+    platform::Image m_image;
+
 private:
     CallLog m_log;
     bool m_running = false;
 };
 
-class FakeMobileIcon final : public FakeRendererBase<QVMobileIconInterface> {
+class FakeMobileIcon final : public FakeRendererBase<QVMobileIconInterface, QVMobileUniversalIconDelegate> {
 public:
-    using Delegate = QVMobileUniversalIconDelegate;
     using FakeRendererBase::FakeRendererBase;
 
     void setUniversalDelegate(Delegate *delegate) override
     {
-        m_delegate = delegate;
-        log(delegate ? QStringLiteral("setUniversalDelegate") : QStringLiteral("setUniversalDelegate(null)"));
+        keepDelegate(delegate, QStringLiteral("setUniversalDelegate"));
     }
     Delegate *universalDelegate() const override { return m_delegate; }
-    void setMainImage(const platform::Image &image) override
-    {
-        m_image = image;
-        log(QStringLiteral("setMainImage"));
-    }
+    void setMainImage(const platform::Image &image) override { keepImage(image, QStringLiteral("setMainImage")); }
     platform::Image mainImage() const override { return m_image; }
     QString currentDeviceType() const override { return QStringLiteral("Universal"); }
 
@@ -75,7 +115,6 @@ public:
         lastSlotImage = image;
         log(QStringLiteral("prepareMobileIcon_%1").arg(QLatin1String(kSlots[slot].name)));
     }
-    void reloadIcon() override {}
     void prepareIconWithEffect(int effect) override { log(QStringLiteral("prepareIconWithEffect(%1)").arg(effect)); }
     int effectStatus() const override { return 0; }
     quint32 mobileExportType() const override { return 0; }
@@ -86,7 +125,6 @@ public:
     // against the interface with and without them.
     void setCurrentEffectStatus(int) {}
     QWidget *accessoryVC() { return nullptr; }
-    std::shared_ptr<QVIconPrototype> prototype(Slot) const override { return {}; }
 
     void makeiPhoneIcons(ExportCompletion c) override { exportCalled("makeiPhoneIcons", std::move(c)); }
     void makeiPhoneIconset(ExportCompletion c) override { exportCalled("makeiPhoneIconset", std::move(c)); }
@@ -94,27 +132,12 @@ public:
     void makeiPadIconset(ExportCompletion c) override { exportCalled("makeiPadIconset", std::move(c)); }
     void makeUniversalIcons(ExportCompletion c) override { exportCalled("makeUniversalIcons", std::move(c)); }
     void makeUniversalIconset(ExportCompletion c) override { exportCalled("makeUniversalIconset", std::move(c)); }
-    void exportAt(Export kind, const QString &destination, ExportCompletion c) override
-    {
-        lastDestination = destination;
-        exportCalled(qPrintable(QStringLiteral("exportAt(%1)").arg(int(kind))), std::move(c));
-    }
     bool performIconForiPhone_7(const QString &) override { return true; }
     bool performIconForiPad_7(const QString &) override { return true; }
-    bool createImageWithImageDestination(const QString &, const QString &, const platform::Image &,
-                                         const QSizeF &) override
-    {
-        return true;
-    }
 
-    // Hands `image` to the delegate as slot `slot`'s preview, asking first as the renderer does.
+    // Hands `image` to the delegate as slot `slot`'s preview.
     void deliver(Slot slot, const platform::Image &image)
     {
-        if (!m_delegate)
-            return;
-        const auto method = Delegate::Method(int(Delegate::Method::image_1024GC) + int(slot));
-        if (!m_delegate->respondsTo(method))
-            return;
         using Callback = void (Delegate::*)(const platform::Image &);
         static constexpr Callback callbacks[SlotCount] = {
             &Delegate::image_1024GC,    &Delegate::image_120iOS7GC, &Delegate::image_58iOS7GC,
@@ -122,32 +145,22 @@ public:
             &Delegate::image_40iOS7GC,  &Delegate::image_29iOS7GC,  &Delegate::image_180iOS8GC,
             &Delegate::image_120iOS8GC, &Delegate::image_87iOS8GC,  &Delegate::image_167iOS9GC,
         };
-        (m_delegate->*callbacks[slot])(image);
+        deliverTo(Delegate::Method(int(Delegate::Method::image_1024GC) + int(slot)), callbacks[slot], image);
     }
-
-    platform::Image lastSlotImage;
-    QString lastDestination;
-
-private:
-    Delegate *m_delegate = nullptr;
-    platform::Image m_image;
 };
 
-class FakeWatchIcon final : public FakeRendererBase<QVWatchIconInterface> {
+class FakeWatchIcon final : public FakeRendererBase<QVWatchIconInterface, QVWatchIconDelegate> {
 public:
-    using Delegate = QVWatchIconDelegate;
     using FakeRendererBase::FakeRendererBase;
 
     void setWatchIconDelegate(Delegate *delegate) override
     {
-        m_delegate = delegate;
-        log(delegate ? QStringLiteral("setWatchIconDelegate") : QStringLiteral("setWatchIconDelegate(null)"));
+        keepDelegate(delegate, QStringLiteral("setWatchIconDelegate"));
     }
     Delegate *watchIconDelegate() const override { return m_delegate; }
     void setMainWatchImage(const platform::Image &image) override
     {
-        m_image = image;
-        log(QStringLiteral("setMainWatchImage"));
+        keepImage(image, QStringLiteral("setMainWatchImage"));
     }
     platform::Image mainWatchImage() const override { return m_image; }
     void setPreviewModeState(bool on) override
@@ -169,31 +182,14 @@ public:
         log(QStringLiteral("prepareIconWithEffect(%1)").arg(on));
     }
     void makeMaskForIcon(QVIconPrototype &) override {}
-    void reloadIcon() override {}
-    std::shared_ptr<QVIconPrototype> prototype(Slot) const override { return {}; }
 
     void makeIconWatch(ExportCompletion c) override { exportCalled("makeIconWatch", std::move(c)); }
     void makeIconsetWatch(ExportCompletion c) override { exportCalled("makeIconsetWatch", std::move(c)); }
-    void exportAt(Export kind, const QString &destination, ExportCompletion c) override
-    {
-        lastDestination = destination;
-        exportCalled(qPrintable(QStringLiteral("exportAt(%1)").arg(int(kind))), std::move(c));
-    }
     bool performIconForWatch(const QString &) override { return true; }
     bool performAppIconForWatch(const QString &) override { return true; }
-    bool createImageWithImageDestination(const QString &, const QString &, const platform::Image &,
-                                         const QSizeF &) override
-    {
-        return true;
-    }
 
     void deliver(Slot slot, const platform::Image &image)
     {
-        if (!m_delegate)
-            return;
-        const auto method = Delegate::Method(int(Delegate::Method::image_48_Notification_38GC) + int(slot));
-        if (!m_delegate->respondsTo(method))
-            return;
         using Callback = void (Delegate::*)(const platform::Image &);
         static constexpr Callback callbacks[SlotCount] = {
             &Delegate::image_48_Notification_38GC, &Delegate::image_80_GC,
@@ -202,15 +198,11 @@ public:
             &Delegate::image_480_AdvancedGC,       &Delegate::image_58_CompanionSettingsGC,
             &Delegate::image_87_CompanionSettingsGC,
         };
-        (m_delegate->*callbacks[slot])(image);
+        deliverTo(Delegate::Method(int(Delegate::Method::image_48_Notification_38GC) + int(slot)), callbacks[slot],
+                  image);
     }
 
-    platform::Image lastSlotImage;
-    QString lastDestination;
-
 private:
-    Delegate *m_delegate = nullptr;
-    platform::Image m_image;
     bool m_preview = false;
 };
 

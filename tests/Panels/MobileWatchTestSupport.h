@@ -23,9 +23,7 @@ namespace paneltest {
 // A square picture of one colour: previews and dropped pictures told apart by colour.
 inline platform::Image picture(const QColor &colour, int side = 64)
 {
-    QImage image(side, side, platform::kCanvasFormat);
-    image.fill(colour);
-    return platform::Image(image);
+    return platform::Image(panels::solid(side, colour));
 }
 
 // The colour a well shows at its centre; invalid when it shows nothing.
@@ -69,10 +67,7 @@ struct Environment {
     {
         platform::Defaults::setStorePathForTesting(dir.filePath(QStringLiteral("Tandrel.conf")));
         QVTransition::setDurationScale(0.01);
-        QVPanelVC::setExportSoundNameProvider([] { return QStringLiteral("Complete"); });
-        QVShellServices services;
-        services.eventFired = [this](const QString &event) { events.append(event); };
-        QVPanelVC::setShellServices(services);
+        panels::catchCompletion(events, QStringLiteral("Complete"));
         destination = dir.filePath(QStringLiteral("export"));
         QVPanelVC::setDefaultExportDestinationProvider([this](const QVPanelVC::ExportRequest &request) {
             requests.append(request);

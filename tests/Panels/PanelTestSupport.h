@@ -67,15 +67,22 @@ inline bool dropImage(QVImageWell *well, const QImage &image)
     return dropOn(well, &mime);
 }
 
+// Every panel's completion asks for `soundName` and fires its rating event into `events`, which
+// must outlive the panels.
+inline void catchCompletion(QStringList &events, const QString &soundName)
+{
+    QVPanelVC::setExportSoundNameProvider([soundName] { return soundName; });
+    QVShellServices services;
+    services.eventFired = [&events](const QString &event) { events.append(event); };
+    QVPanelVC::setShellServices(services);
+}
+
 // The completion's sound name and rating event, caught here for the test's life.
 struct CompletionCatcher {
     QStringList events;
     explicit CompletionCatcher(const QString &soundName = QStringLiteral("Complete"))
     {
-        QVPanelVC::setExportSoundNameProvider([soundName] { return soundName; });
-        QVShellServices services;
-        services.eventFired = [this](const QString &event) { events.append(event); };
-        QVPanelVC::setShellServices(services);
+        catchCompletion(events, soundName);
     }
     ~CompletionCatcher()
     {

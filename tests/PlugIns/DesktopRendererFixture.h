@@ -2,14 +2,11 @@
 // What the macOS renderer's tests share: the plug-in loaded from the build tree by absolute
 // path, a source image drawn here, and a delegate that records every call.
 
-#include "Image.h"
 #include "QVMacIconsFactory.h"
+#include "RendererTestSupport.h"
 
-#include <QColorSpace>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPainter>
-#include <QPluginLoader>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -19,31 +16,17 @@
 
 namespace fixture {
 
+using renderertest::bitmap;
+
 inline QVMacIconsFactory *desktopFactory()
 {
-    static QPluginLoader loader(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns/QVDesktopRenderer.so"));
-    QObject *root = loader.instance();
-    if (!root)
-        qWarning("cannot load the plug-in: %s", qPrintable(loader.errorString()));
-    return qobject_cast<QVMacIconsFactory *>(root);
+    return renderertest::pluginFactory<QVMacIconsFactory>("QVDesktopRenderer");
 }
 
 // A square icon: transparent corners, a coloured body, so masks and placement show.
 inline QImage iconImage(int side, QColor body = QColor(40, 120, 220))
 {
-    QImage image(side, side, platform::kCanvasFormat);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.fillRect(QRectF(side * 0.05, side * 0.05, side * 0.9, side * 0.9), body);
-    painter.fillRect(QRectF(side * 0.3, side * 0.3, side * 0.4, side * 0.4), Qt::white);
-    painter.end();
-    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return image;
-}
-
-inline QImage bitmap(const platform::Image &image)
-{
-    return image.isNull() ? QImage() : image.representations().first().bitmap;
+    return renderertest::sourceImage({side, side}, body, 0.05, true);
 }
 
 // Records the calls in order, on which thread they came, and what status the renderer had then.

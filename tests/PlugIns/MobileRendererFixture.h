@@ -2,29 +2,21 @@
 // What the iOS renderer's tests share: the plug-in loaded from the build tree by absolute path,
 // source images drawn here, and a delegate that records every call.
 
-#include "Image.h"
 #include "QVMobileIconFactory.h"
+#include "RendererTestSupport.h"
 
-#include <QColorSpace>
-#include <QCoreApplication>
-#include <QPainter>
-#include <QPluginLoader>
 #include <QSet>
 #include <QTest>
-#include <QThread>
 
-#include <algorithm>
 #include <memory>
 
 namespace mobile {
 
+using renderertest::bitmap;
+
 inline QVMobileIconFactory *factory()
 {
-    static QPluginLoader loader(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns/QVMobileRenderer.so"));
-    QObject *root = loader.instance();
-    if (!root)
-        qWarning("cannot load the plug-in: %s", qPrintable(loader.errorString()));
-    return qobject_cast<QVMobileIconFactory *>(root);
+    return renderertest::pluginFactory<QVMobileIconFactory>("QVMobileRenderer");
 }
 
 inline const QColor kBody(40, 120, 220);
@@ -32,32 +24,13 @@ inline const QColor kBody(40, 120, 220);
 // A w x h image: transparent all round, a coloured body in the middle 90 %, a white centre.
 inline QImage iconImage(int w, int h = 0)
 {
-    h = h ? h : w;
-    QImage image(w, h, platform::kCanvasFormat);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.fillRect(QRectF(w * 0.05, h * 0.05, w * 0.9, h * 0.9), kBody);
-    painter.fillRect(QRectF(w * 0.3, h * 0.3, w * 0.4, h * 0.4), Qt::white);
-    painter.end();
-    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return image;
-}
-
-inline QImage bitmap(const platform::Image &image)
-{
-    return image.isNull() ? QImage() : image.representations().first().bitmap;
+    return renderertest::sourceImage({w, h ? h : w}, kBody, 0.05, true);
 }
 
 using Method = QVMobileUniversalIconDelegate::Method;
 
-class RecordingDelegate : public QVMobileUniversalIconDelegate {
+class RecordingDelegate : public QVMobileUniversalIconDelegate, public renderertest::CallRecorder<Method> {
 public:
-    struct Call {
-        Method method;
-        QImage image;
-        bool onMainThread;
-    };
-    QList<Call> calls;
     QSet<Method> answers; // all image callbacks when empty
 
     bool respondsTo(Method method) const override
@@ -84,17 +57,6 @@ public:
         return true;
     }
     bool asked = false;
-
-    int count(Method method) const
-    {
-        return int(std::count_if(calls.begin(), calls.end(), [method](const Call &c) { return c.method == method; }));
-    }
-
-private:
-    void record(Method method, const platform::Image &image)
-    {
-        calls.append({method, bitmap(image), QThread::currentThread() == QCoreApplication::instance()->thread()});
-    }
 };
 
 // A renderer with the delegate attached and the run started on `source`; waits until the

@@ -5,10 +5,7 @@
 
 #include "CGImageFunctions.h"
 #include "DesktopRendererFixture.h"
-#include "FakeNotificationServer.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -24,6 +21,8 @@
 
 using Slot = QVMacIconsInterface::Slot;
 using Format = QVMacIconsInterface::ImageSetFormat;
+using renderertest::filesIn;
+using renderertest::waitExport;
 
 namespace {
 
@@ -32,13 +31,6 @@ const QStringList kIconsetNames{
     "icon_128x128.png", "icon_128x128@2x.png", "icon_256x256.png", "icon_256x256@2x.png",
     "icon_512x512.png", "icon_512x512@2x.png"};
 const QList<int> kIconsetPixels{16, 32, 32, 64, 128, 256, 256, 512, 512, 1024};
-
-QStringList filesIn(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
 
 QStringList sorted(QStringList names)
 {
@@ -73,23 +65,6 @@ int tiffCompression(const QString &path)
     return 0;
 }
 
-// Runs the completion-style export and waits for it: the completion's argument.
-std::optional<bool> waitExport(const std::function<void(QVRendererInterface::ExportCompletion)> &start)
-{
-    std::optional<bool> nothingExported;
-    int calls = 0;
-    start([&](bool nothing) {
-        ++calls;
-        nothingExported = nothing;
-    });
-    if (!QTest::qWaitFor([&] { return nothingExported.has_value(); }, 20000))
-        return std::nullopt;
-    QTest::qWait(20);
-    if (calls != 1)
-        return std::nullopt;
-    return nothingExported;
-}
-
 } // namespace
 
 class tst_QVMacExports : public QObject {
@@ -97,21 +72,10 @@ class tst_QVMacExports : public QObject {
 
     fixture::RecordingDelegate m_delegate;
     std::unique_ptr<QVMacIconsInterface> m_renderer;
-    std::unique_ptr<FakeNotificationServer> m_server;
+    renderertest::NotificationInbox m_notifications;
     QTemporaryDir m_dir;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    // The notifications the fake server got since the last call; empty without a bus.
-    QList<FakeNotificationServer::NotifyCall> takeNotifications()
-    {
-        if (!m_server)
-            return {};
-        QTest::qWait(100);
-        const auto calls = m_server->notifyCalls();
-        m_server->clearCalls();
-        return calls;
-    }
 
     // Sets the mask code and waits for its pass to complete.
     bool setMask(int code)
@@ -135,16 +99,7 @@ private Q_SLOTS:
         QVERIFY(m_renderer);
         QTRY_COMPARE(m_renderer->iconsPrepareStatus(), QVMacIconsInterface::kAllSlotsStatus);
 
-        // The notification checks need the sandbox's private session bus and its fake server.
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected() && !bus.interface()->isServiceRegistered(FakeNotificationServer::kService)) {
-            m_server = std::make_unique<FakeNotificationServer>();
-            QString error;
-            if (!m_server->start(&error)) {
-                qWarning("no fake notification server: %s", qPrintable(error));
-                m_server.reset();
-            }
-        }
+        m_notifications.open();
     }
 
     void iconsetFiles_data()
@@ -261,8 +216,8 @@ private Q_SLOTS:
         QVERIFY(out.contains(QLatin1String("'ic09' 512x512")));
         QVERIFY(out.contains(QLatin1String("'ic10' 1024x1024")));
 
-        const auto notes = takeNotifications();
-        if (m_server) {
+        const auto notes = m_notifications.take();
+        if (m_notifications.isOpen()) {
             QCOMPARE(notes.size(), 1);
             QCOMPARE(notes[0].summary, QStringLiteral("Export Successful"));
             QCOMPARE(notes[0].body, QStringLiteral("Exporting was successful"));
@@ -294,8 +249,8 @@ private Q_SLOTS:
             const QImage file(QDir(set).filePath(entry[QStringLiteral("filename")].toString()));
             QCOMPARE(file.width(), points * scale);
         }
-        const auto notes = takeNotifications();
-        if (m_server)
+        const auto notes = m_notifications.take();
+        if (m_notifications.isOpen())
             QCOMPARE(notes.size(), 2);
     }
 
@@ -308,7 +263,7 @@ private Q_SLOTS:
         stale.close();
         QCOMPARE(waitExport([&](auto done) { m_renderer->makeIconsetAt(iconset, done); }), std::optional<bool>(false));
         QCOMPARE(filesIn(iconset), sorted(kIconsetNames));
-        takeNotifications();
+        m_notifications.take();
     }
 
     void failedExportsAreNotAnnounced()
@@ -343,7 +298,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(set));
         fresh->setDelegate(nullptr);
 
-        QCOMPARE(takeNotifications().size(), 0);
+        QCOMPARE(m_notifications.take().size(), 0);
     }
 
     void iconutilFailure()
@@ -381,7 +336,7 @@ private Q_SLOTS:
         QVERIFY(own.open(QIODevice::ReadOnly));
         QCOMPARE(own.readAll(), "[Desktop Entry]\nIcon=" + QDir(existing).filePath(QStringLiteral(".folder-icon.png")).toUtf8()
                                     + "\nName=Mine\n\n[Dolphin]\nViewMode=1\n");
-        takeNotifications();
+        m_notifications.take();
     }
 
     void silentExportsDoNothing()
@@ -418,28 +373,27 @@ private Q_SLOTS:
         if (!arguments.contains(QStringLiteral("--plugin")))
             args << QStringLiteral("--plugin") << QStringLiteral("QVDesktopRenderer");
         QProcess host;
-        host.start(QStringLiteral(TANDREL_BUILD_DIR "/libexec/tandrel/render-host"), args + arguments);
+        host.start(renderertest::renderHostPath(), args + arguments);
         QVERIFY(host.waitForFinished(30000));
         QCOMPARE(host.exitCode(), status);
         if (status != 0) {
             QVERIFY(!host.readAllStandardError().isEmpty());
             return;
         }
-        const QStringList lines = QString::fromUtf8(host.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = renderertest::outputLines(host);
         // Ten deliveries (ten more after a mask pass), then the export.
         QCOMPARE(lines.size(), arguments.contains(QStringLiteral("--mask")) ? 21 : 11);
         QCOMPARE(lines[0], QStringLiteral("1024 512x512"));
         QCOMPARE(lines[9], QStringLiteral("16 16x16"));
         QCOMPARE(lines.last(), QStringLiteral("exported ") + QDir(out).filePath(output));
         QVERIFY(QFileInfo::exists(QDir(out).filePath(output)));
-        takeNotifications();
+        m_notifications.take();
     }
 
     void cleanupTestCase()
     {
         m_renderer->setDelegate(nullptr);
-        if (m_server)
-            m_server->stop();
+        m_notifications.close();
     }
 };
 

@@ -4,15 +4,12 @@
 // conflicting duplicates, the failure rules (nothing half-written, nothing announced) and the
 // host program.
 
-#include "FakeNotificationServer.h"
 #include "MobileRendererFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QTimer>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,6 +25,10 @@
 
 using Export = QVMobileIconInterface::Export;
 using Slot = QVMobileIconInterface::Slot;
+using renderertest::contentsOf;
+using renderertest::isOpaqueWhite;
+using renderertest::pngColourType;
+using renderertest::waitExport;
 
 namespace {
 
@@ -52,45 +53,10 @@ QStringList sorted(QStringList names)
     return names;
 }
 
+// Folders are listed too, so that one an export should not leave shows.
 QStringList filesIn(const QString &folder)
 {
-    return sorted(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot));
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The PNG colour type from the IHDR chunk (2 = RGB, 6 = RGBA); -1 when it is no PNG.
-int pngColourType(const QString &path)
-{
-    const QByteArray data = contentsOf(path);
-    if (data.size() < 26 || !data.startsWith("\x89PNG\r\n\x1a\n") || data.mid(12, 4) != "IHDR")
-        return -1;
-    return uchar(data[25]);
-}
-
-bool isWhite(const QColor &c)
-{
-    return c.alpha() == 255 && c.red() >= 250 && c.green() >= 250 && c.blue() >= 250;
-}
-
-std::optional<bool> waitExport(const std::function<void(QVRendererInterface::ExportCompletion)> &start)
-{
-    std::optional<bool> nothingExported;
-    int calls = 0;
-    start([&](bool nothing) {
-        ++calls;
-        nothingExported = nothing;
-    });
-    if (!QTest::qWaitFor([&] { return nothingExported.has_value(); }, 20000))
-        return std::nullopt;
-    QTest::qWait(20);
-    if (calls != 1)
-        return std::nullopt;
-    return nothingExported;
+    return renderertest::filesIn(folder, QDir::Files | QDir::Dirs);
 }
 
 } // namespace
@@ -100,22 +66,12 @@ class tst_QVMobileExports : public QObject {
 
     mobile::RecordingDelegate m_delegate;
     std::unique_ptr<QVMobileIconInterface> m_renderer;
-    std::unique_ptr<FakeNotificationServer> m_server;
+    renderertest::NotificationInbox m_notifications;
     QTemporaryDir m_dir;
     int m_serial = 0;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QString freshPath() { return path(QStringLiteral("export-%1").arg(++m_serial)); }
-
-    QList<FakeNotificationServer::NotifyCall> takeNotifications()
-    {
-        if (!m_server)
-            return {};
-        QTest::qWait(100);
-        const auto calls = m_server->notifyCalls();
-        m_server->clearCalls();
-        return calls;
-    }
 
     std::optional<bool> exportAt(Export kind, const QString &destination, QVMobileIconInterface *renderer = nullptr)
     {
@@ -129,15 +85,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_renderer = mobile::startedRenderer(m_delegate, mobile::iconImage(1024));
         QVERIFY(m_renderer);
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected() && !bus.interface()->isServiceRegistered(FakeNotificationServer::kService)) {
-            m_server = std::make_unique<FakeNotificationServer>();
-            QString error;
-            if (!m_server->start(&error)) {
-                qWarning("no fake notification server: %s", qPrintable(error));
-                m_server.reset();
-            }
-        }
+        m_notifications.open();
     }
 
     void init()
@@ -198,7 +146,7 @@ private Q_SLOTS:
             QImage image(file);
             QCOMPARE(image.size(), QSize(kPixels[name], kPixels[name]));
             if (image.width() >= 76) // the source's transparent margin, now white
-                QVERIFY2(isWhite(image.pixelColor(0, 0)), qPrintable(name));
+                QVERIFY2(isOpaqueWhite(image.pixelColor(0, 0)), qPrintable(name));
         }
 
         // The same files in the app icon set, each catalogued.
@@ -215,7 +163,7 @@ private Q_SLOTS:
             catalogued << entry.toObject().value("filename").toString();
         QCOMPARE(sorted(catalogued), sorted(files));
         QCOMPARE(contentsOf(QDir(iconset).filePath(files.first())), contentsOf(QDir(icons).filePath(files.first())));
-        takeNotifications();
+        m_notifications.take();
     }
 
     void universalIconset()
@@ -247,7 +195,7 @@ private Q_SLOTS:
             "ipad 29x29 2x IconSmall@2x.png",              "ipad 40x40 2x IconSmall-40@2x.png"};
         QCOMPARE(sorted(entries), sorted(expected));
         QCOMPARE(filesIn(iconset), sorted(kIPhoneAll + kIPadAll + QStringList{"Contents.json"}));
-        takeNotifications();
+        m_notifications.take();
     }
 
     void universalHasNoConflictingDuplicates_data()
@@ -279,7 +227,7 @@ private Q_SLOTS:
             QImage file(QDir(universal).filePath(QStringLiteral("AppStoreIcon.png")));
             QCOMPARE(file.convertToFormat(QImage::Format_RGB32), slot.convertToFormat(QImage::Format_RGB32));
         }
-        takeNotifications();
+        m_notifications.take();
     }
 
     void intoAnExistingFolder()
@@ -301,15 +249,15 @@ private Q_SLOTS:
         QCOMPARE(exportAt(Export::iPhoneIcons, folder, idle.get()), std::optional<bool>(true));
         QCOMPARE(filesIn(folder), sorted({"AppStoreIcon.png", "mine.txt"}));
         QCOMPARE(contentsOf(old.fileName()), QByteArray("old"));
-        QCOMPARE(takeNotifications().size(), 0);
+        QCOMPARE(m_notifications.take().size(), 0);
 
         // A good export replaces files of its names and leaves the others.
         QCOMPARE(exportAt(Export::iPhoneIcons, folder), std::optional<bool>(false));
         QCOMPARE(filesIn(folder), sorted(kIPhoneAll + QStringList{"mine.txt"}));
         QCOMPARE(contentsOf(mine.fileName()), QByteArray("mine"));
         QCOMPARE(pngColourType(old.fileName()), 2);
-        if (m_server)
-            QCOMPARE(takeNotifications().size(), 1);
+        if (m_notifications.isOpen())
+            QCOMPARE(m_notifications.take().size(), 1);
     }
 
     void failuresAreNotAnnounced()
@@ -337,7 +285,7 @@ private Q_SLOTS:
         const QString none = freshPath();
         QCOMPARE(exportAt(Export::UniversalIconset, none), std::optional<bool>(true));
         QVERIFY(!QFileInfo::exists(none));
-        QCOMPARE(takeNotifications().size(), 0);
+        QCOMPARE(m_notifications.take().size(), 0);
     }
 
     void workers()
@@ -353,7 +301,7 @@ private Q_SLOTS:
         const QImage written(QDir(folder).filePath(QStringLiteral("x.png")));
         QCOMPARE(written.size(), QSize(33, 20));
         QCOMPARE(pngColourType(QDir(folder).filePath(QStringLiteral("x.png"))), 2);
-        QVERIFY(isWhite(written.pixelColor(16, 10)));
+        QVERIFY(isOpaqueWhite(written.pixelColor(16, 10)));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no image to write")));
         QVERIFY(!m_renderer->createImageWithImageDestination(folder, QStringLiteral("y.png"), platform::Image(),
                                                              QSizeF(33, 33)));
@@ -400,7 +348,7 @@ private Q_SLOTS:
         QVERIFY(m_renderer->accessoryVC());
         QVERIFY(!m_renderer->accessoryVC()->parent());
         QCOMPARE(m_renderer->exportType(), 5u);
-        takeNotifications();
+        m_notifications.take();
     }
 
     void renderHost_data()
@@ -424,26 +372,25 @@ private Q_SLOTS:
         QProcess host;
         QElapsedTimer clock;
         clock.start();
-        host.start(QStringLiteral(TANDREL_BUILD_DIR "/libexec/tandrel/render-host"),
+        host.start(renderertest::renderHostPath(),
                    {"--plugin", "QVMobileRenderer", "--image", source, "--export", kind, "--out", out});
         QVERIFY(host.waitForFinished(30000));
         QCOMPARE(host.exitCode(), 0);
         qInfo("render-host --export %s: %lld ms", qPrintable(kind), static_cast<long long>(clock.elapsed()));
         const QStringList lines =
-            QString::fromUtf8(host.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            renderertest::outputLines(host);
         QCOMPARE(lines.size(), 13); // twelve deliveries, then the export
         QCOMPARE(lines[0], QStringLiteral("1024 512x512"));
         QCOMPARE(lines.last(), QStringLiteral("exported ") + QDir(out).filePath(output));
         QCOMPARE(filesIn(QDir(out).filePath(output)).size(), files);
-        takeNotifications();
+        m_notifications.take();
     }
 
     void cleanupTestCase()
     {
         m_renderer->setUniversalDelegate(nullptr);
         m_renderer.reset();
-        if (m_server)
-            m_server->stop();
+        m_notifications.close();
     }
 };
 

@@ -11,16 +11,7 @@
 
 using Slot = QVMobileIconInterface::Slot;
 using mobile::Method;
-
-namespace {
-
-// Opaque white, give or take what resampling leaves at an edge.
-bool isWhite(const QColor &c)
-{
-    return c.alpha() == 255 && c.red() >= 250 && c.green() >= 250 && c.blue() >= 250;
-}
-
-} // namespace
+using renderertest::isOpaqueWhite;
 
 class tst_QVMobileIcon : public QObject {
     Q_OBJECT
@@ -77,7 +68,7 @@ private Q_SLOTS:
         // The start operation keeps its source flattened, at its own size.
         const QImage normalised = mobile::bitmap(renderer->mainImage());
         QCOMPARE(normalised.size(), source);
-        QVERIFY(isWhite(normalised.pixelColor(0, 0)));
+        QVERIFY(isOpaqueWhite(normalised.pixelColor(0, 0)));
         for (const Slot slot : {Slot::Slot1024, Slot::Slot180iOS8}) {
             const auto prototype = renderer->prototype(slot);
             for (const QImage &image : {mobile::bitmap(prototype->toolImageSize()),
@@ -85,8 +76,8 @@ private Q_SLOTS:
                                         mobile::bitmap(prototype->hiresInterfaceImageSize())}) {
                 QVERIFY(!image.isNull());
                 const int side = image.width();
-                QVERIFY2(isWhite(image.pixelColor(0, 0)), qPrintable(image.pixelColor(0, 0).name(QColor::HexArgb)));
-                QVERIFY(isWhite(image.pixelColor(side - 1, side - 1)));
+                QVERIFY2(isOpaqueWhite(image.pixelColor(0, 0)), qPrintable(image.pixelColor(0, 0).name(QColor::HexArgb)));
+                QVERIFY(isOpaqueWhite(image.pixelColor(side - 1, side - 1)));
                 // Nothing is translucent, and the body keeps its colour.
                 bool opaque = true;
                 int bodyPixels = 0;

@@ -3,20 +3,15 @@
 // canvas, the two exports (files, sizes, Contents.json, never masked), the failure rules and
 // the host program.
 
-#include "FakeNotificationServer.h"
-#include "Image.h"
 #include "QVWatchIconFactory.h"
+#include "RendererTestSupport.h"
 
 #include <QColorSpace>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
-#include <QPluginLoader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -27,48 +22,26 @@
 using Method = QVWatchIconDelegate::Method;
 using Slot = QVWatchIconInterface::Slot;
 using Export = QVWatchIconInterface::Export;
+using renderertest::bitmap;
+using renderertest::filesIn;
+using renderertest::isOpaqueWhite;
+using renderertest::waitExport;
 
 namespace {
 
 QVWatchIconFactory *watchFactory()
 {
-    static QPluginLoader loader(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns/QVWatchRenderer.so"));
-    QObject *root = loader.instance();
-    if (!root)
-        qWarning("cannot load the plug-in: %s", qPrintable(loader.errorString()));
-    return qobject_cast<QVWatchIconFactory *>(root);
+    return renderertest::pluginFactory<QVWatchIconFactory>("QVWatchRenderer");
 }
 
 // Transparent corners around a coloured body: flattening and masks both show at the corners.
 QImage iconImage(QSize size, QColor body = QColor(40, 120, 220))
 {
-    QImage image(size, platform::kCanvasFormat);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.fillRect(QRectF(size.width() * 0.05, size.height() * 0.05, size.width() * 0.9, size.height() * 0.9), body);
-    painter.end();
-    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return image;
+    return renderertest::sourceImage(size, body, 0.05, false);
 }
 
-QImage bitmap(const platform::Image &image)
-{
-    return image.isNull() ? QImage() : image.representations().first().bitmap;
-}
-
-bool isOpaqueWhite(const QColor &c)
-{
-    return c.alpha() == 255 && c.red() >= 250 && c.green() >= 250 && c.blue() >= 250;
-}
-
-class RecordingDelegate : public QVWatchIconDelegate {
+class RecordingDelegate : public QVWatchIconDelegate, public renderertest::CallRecorder<Method> {
 public:
-    struct Call {
-        Method method;
-        QImage image;
-    };
-    QList<Call> calls;
-
     void image_48_Notification_38GC(const platform::Image &i) override { record(Method::image_48_Notification_38GC, i); }
     void image_80_GC(const platform::Image &i) override { record(Method::image_80_GC, i); }
     void image_172_ShortLook_38GC(const platform::Image &i) override { record(Method::image_172_ShortLook_38GC, i); }
@@ -78,14 +51,6 @@ public:
     void image_480_AdvancedGC(const platform::Image &i) override { record(Method::image_480_AdvancedGC, i); }
     void image_58_CompanionSettingsGC(const platform::Image &i) override { record(Method::image_58_CompanionSettingsGC, i); }
     void image_87_CompanionSettingsGC(const platform::Image &i) override { record(Method::image_87_CompanionSettingsGC, i); }
-
-    int count(Method method) const
-    {
-        return int(std::count_if(calls.begin(), calls.end(), [method](const Call &c) { return c.method == method; }));
-    }
-
-private:
-    void record(Method method, const platform::Image &image) { calls.append({method, bitmap(image)}); }
 };
 
 // The pixel sides a delivery of each callback carries (1x, 2x), by Method.
@@ -128,33 +93,10 @@ void checkDeliveries(const QList<RecordingDelegate::Call> &calls, bool masked, b
     }
 }
 
-QStringList filesIn(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
 const QList<std::pair<QString, int>> kWatchFiles{
     {"watch_icon_24@2x.png", 48},   {"watch_icon_40@2x.png", 80}, {"watch_icon_86@2x.png", 172},
     {"watch_icon_27_5@2x.png", 55}, {"watch_icon_44@2x.png", 88}, {"watch_icon_98@2x.png", 196},
     {"watch_icon_480.png", 480},    {"watch_icon_29@2x.png", 58}, {"watch_icon_29@3x.png", 87}};
-
-std::optional<bool> waitExport(const std::function<void(QVRendererInterface::ExportCompletion)> &start)
-{
-    std::optional<bool> nothingExported;
-    int calls = 0;
-    start([&](bool nothing) {
-        ++calls;
-        nothingExported = nothing;
-    });
-    if (!QTest::qWaitFor([&] { return nothingExported.has_value(); }, 20000))
-        return std::nullopt;
-    QTest::qWait(20);
-    if (calls != 1)
-        return std::nullopt;
-    return nothingExported;
-}
 
 } // namespace
 
@@ -163,20 +105,10 @@ class tst_QVWatchIcon : public QObject {
 
     RecordingDelegate m_delegate;
     std::unique_ptr<QVWatchIconInterface> m_renderer; // preview mode on, 1024 source
-    std::unique_ptr<FakeNotificationServer> m_server;
+    renderertest::NotificationInbox m_notifications;
     QTemporaryDir m_dir;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    QList<FakeNotificationServer::NotifyCall> takeNotifications()
-    {
-        if (!m_server)
-            return {};
-        QTest::qWait(100);
-        const auto calls = m_server->notifyCalls();
-        m_server->clearCalls();
-        return calls;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -185,15 +117,7 @@ private Q_SLOTS:
         QVERIFY(watchFactory());
         m_renderer = startedRenderer(m_delegate, iconImage({1024, 1024}), true);
         QVERIFY(m_renderer);
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected() && !bus.interface()->isServiceRegistered(FakeNotificationServer::kService)) {
-            m_server = std::make_unique<FakeNotificationServer>();
-            QString error;
-            if (!m_server->start(&error)) {
-                qWarning("no fake notification server: %s", qPrintable(error));
-                m_server.reset();
-            }
-        }
+        m_notifications.open();
     }
 
     void previewModeAtStart_data()
@@ -345,8 +269,8 @@ private Q_SLOTS:
                          m_renderer->exportAt(iconset ? Export::WatchIconset : Export::WatchIcons, folder, done);
                      }),
                      std::optional<bool>(false));
-            const auto notes = takeNotifications();
-            if (m_server) {
+            const auto notes = m_notifications.take();
+            if (m_notifications.isOpen()) {
                 QCOMPARE(notes.size(), 1);
                 QCOMPARE(notes[0].summary, QStringLiteral("Export Successful"));
             }
@@ -404,7 +328,7 @@ private Q_SLOTS:
 
     void failedExportsAreNotAnnounced()
     {
-        takeNotifications();
+        m_notifications.take();
         // A renderer that never ran has no images: nothing is written, an existing folder stays.
         const QString keep = path(QStringLiteral("Keep"));
         QVERIFY(QDir().mkpath(keep));
@@ -424,7 +348,7 @@ private Q_SLOTS:
                      m_renderer->exportAt(Export::WatchIconset, path(QStringLiteral("blocker/AppIcon.appiconset")), done);
                  }),
                  std::optional<bool>(true));
-        QCOMPARE(takeNotifications().size(), 0);
+        QCOMPARE(m_notifications.take().size(), 0);
     }
 
     void renderHost_data()
@@ -443,11 +367,11 @@ private Q_SLOTS:
             QVERIFY(iconImage({1024, 1024}).save(source));
         const QString out = path(QStringLiteral("host-") + kind);
         QProcess host;
-        host.start(QStringLiteral(TANDREL_BUILD_DIR "/libexec/tandrel/render-host"),
+        host.start(renderertest::renderHostPath(),
                    {"--plugin", "QVWatchRenderer", "--image", source, "--out", out, "--export", kind});
         QVERIFY(host.waitForFinished(30000));
         QCOMPARE(host.exitCode(), 0);
-        const QStringList lines = QString::fromUtf8(host.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = renderertest::outputLines(host);
         QCOMPARE(lines.size(), QVWatchIconInterface::OperationCount + 1);
         QCOMPARE(lines[0], QStringLiteral("48_Notification_38 48x48"));
         QCOMPARE(lines.count(QStringLiteral("80 80x80")), 3);
@@ -456,14 +380,13 @@ private Q_SLOTS:
                                                               : QStringLiteral("AppIcon.appiconset"));
         QCOMPARE(lines.last(), QStringLiteral("exported ") + exported);
         QCOMPARE(filesIn(exported).size(), files);
-        takeNotifications();
+        m_notifications.take();
     }
 
     void cleanupTestCase()
     {
         m_renderer->setWatchIconDelegate(nullptr);
-        if (m_server)
-            m_server->stop();
+        m_notifications.close();
     }
 };
 

@@ -5,69 +5,44 @@
 
 #include "BitmapRepresentationCategory.h"
 #include "ColorConversion.h"
-#include "FakeNotificationServer.h"
-#include "Image.h"
 #include "QVWebIconsFactory.h"
+#include "RendererTestSupport.h"
 
 #include <QColorSpace>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QPainter>
-#include <QPluginLoader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <optional>
 
 using Slot = QVWebIconsInterface::Slot;
 using Method = QVWebIconsDelegate::Method;
 using Export = QVWebIconsInterface::Export;
+using renderertest::bitmap;
+using renderertest::filesIn;
+using renderertest::waitExport;
 
 namespace {
 
 QVWebIconsFactory *webFactory()
 {
-    static QPluginLoader loader(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns/QVWebRenderer.so"));
-    QObject *root = loader.instance();
-    if (!root)
-        qWarning("cannot load the plug-in: %s", qPrintable(loader.errorString()));
-    return qobject_cast<QVWebIconsFactory *>(root);
+    return renderertest::pluginFactory<QVWebIconsFactory>("QVWebRenderer");
 }
 
 // Transparent all around, a coloured body in the middle half, far enough from the corners that
 // the filter's reach at 16 pixels stays transparent there.
 QImage iconImage(int width, int height, QColor body = QColor(40, 120, 220))
 {
-    QImage image(width, height, platform::kCanvasFormat);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.fillRect(QRectF(width * 0.25, height * 0.25, width * 0.5, height * 0.5), body);
-    painter.end();
-    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return image;
+    return renderertest::sourceImage({width, height}, body, 0.25, false);
 }
 
-QImage bitmap(const platform::Image &image)
-{
-    return image.isNull() ? QImage() : image.representations().first().bitmap;
-}
-
-class RecordingDelegate : public QVWebIconsDelegate {
+class RecordingDelegate : public QVWebIconsDelegate, public renderertest::CallRecorder<Method> {
 public:
-    struct Call {
-        Method method;
-        QImage image;
-        bool onMainThread;
-    };
-    QList<Call> calls;
-
     void image_114GC(const platform::Image &i) override { record(Method::image_114GC, i); }
     void image_57GC(const platform::Image &i) override { record(Method::image_57GC, i); }
     void image_120GC(const platform::Image &i) override { record(Method::image_120GC, i); }
@@ -83,12 +58,6 @@ public:
     void image_24GC(const platform::Image &i) override { record(Method::image_24GC, i); }
     void image_256GC(const platform::Image &i) override { record(Method::image_256GC, i); }
     void image_167GC(const platform::Image &i) override { record(Method::image_167GC, i); }
-
-private:
-    void record(Method method, const platform::Image &image)
-    {
-        calls.append({method, bitmap(image), QThread::currentThread() == QCoreApplication::instance()->thread()});
-    }
 };
 
 std::unique_ptr<QVWebIconsInterface> startedRenderer(RecordingDelegate &delegate, const QImage &source,
@@ -108,29 +77,6 @@ std::unique_ptr<QVWebIconsInterface> startedRenderer(RecordingDelegate &delegate
     return renderer;
 }
 
-std::optional<bool> waitExport(const std::function<void(QVRendererInterface::ExportCompletion)> &start)
-{
-    std::optional<bool> nothingExported;
-    int calls = 0;
-    start([&](bool nothing) {
-        ++calls;
-        nothingExported = nothing;
-    });
-    if (!QTest::qWaitFor([&] { return nothingExported.has_value(); }, 20000))
-        return std::nullopt;
-    QTest::qWait(20);
-    if (calls != 1)
-        return std::nullopt;
-    return nothingExported;
-}
-
-QStringList filesIn(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
 const QList<std::pair<QString, int>> kWebClipFiles{
     {"apple-touch-icon-57x57.png", 57},   {"apple-touch-icon-72x72.png", 72},
     {"apple-touch-icon-76x76.png", 76},   {"apple-touch-icon-114x114.png", 114},
@@ -146,20 +92,10 @@ class tst_QVWebIcons : public QObject {
 
     RecordingDelegate m_delegate;
     std::unique_ptr<QVWebIconsInterface> m_renderer;
-    std::unique_ptr<FakeNotificationServer> m_server;
+    renderertest::NotificationInbox m_notifications;
     QTemporaryDir m_dir;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    QList<FakeNotificationServer::NotifyCall> takeNotifications()
-    {
-        if (!m_server)
-            return {};
-        QTest::qWait(100);
-        const auto calls = m_server->notifyCalls();
-        m_server->clearCalls();
-        return calls;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -167,15 +103,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_renderer = startedRenderer(m_delegate, iconImage(1024, 1024));
         QVERIFY(m_renderer);
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected() && !bus.interface()->isServiceRegistered(FakeNotificationServer::kService)) {
-            m_server = std::make_unique<FakeNotificationServer>();
-            QString error;
-            if (!m_server->start(&error)) {
-                qWarning("no fake notification server: %s", qPrintable(error));
-                m_server.reset();
-            }
-        }
+        m_notifications.open();
     }
 
     void deliveries_data()
@@ -299,8 +227,8 @@ private Q_SLOTS:
             QCOMPARE(image.size(), QSize(side, side));
             QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
         }
-        const auto notes = takeNotifications();
-        if (m_server) {
+        const auto notes = m_notifications.take();
+        if (m_notifications.isOpen()) {
             QCOMPARE(notes.size(), 1);
             QCOMPARE(notes[0].summary, QStringLiteral("Export Successful"));
         }
@@ -329,7 +257,7 @@ private Q_SLOTS:
             sides << image.width();
         }
         QCOMPARE(sides, (QList<int>{16, 24, 32, 48, 128, 256}));
-        QCOMPARE(takeNotifications().size(), m_server ? 1 : 0);
+        QCOMPARE(m_notifications.take().size(), m_notifications.isOpen() ? 1 : 0);
 
         const QString icotool = QStandardPaths::findExecutable(QStringLiteral("icotool"));
         if (icotool.isEmpty())
@@ -376,7 +304,7 @@ private Q_SLOTS:
         m_renderer->makeFavicon([&](bool nothing) { cancelled = nothing; });
         QCOMPARE(cancelled, std::optional<bool>(true));
 
-        QCOMPARE(takeNotifications().size(), 0);
+        QCOMPARE(m_notifications.take().size(), 0);
     }
 
     void renderHost_data()
@@ -398,14 +326,14 @@ private Q_SLOTS:
             QVERIFY(iconImage(1024, 1024).save(source));
         const QString out = path(QStringLiteral("host-") + kind);
         QProcess host;
-        host.start(QStringLiteral(TANDREL_BUILD_DIR "/libexec/tandrel/render-host"),
+        host.start(renderertest::renderHostPath(),
                    {QStringLiteral("--plugin"), QStringLiteral("QVWebRenderer"), QStringLiteral("--image"), source,
                     QStringLiteral("--export"), kind, QStringLiteral("--out"), out});
         QVERIFY(host.waitForFinished(30000));
         QCOMPARE(host.exitCode(), status);
         if (status != 0)
             return;
-        const QStringList lines = QString::fromUtf8(host.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = renderertest::outputLines(host);
         QCOMPARE(lines.size(), 16);
         QCOMPARE(lines[0], QStringLiteral("114 114x114"));
         QCOMPARE(lines[14], QStringLiteral("167 167x167"));
@@ -413,15 +341,14 @@ private Q_SLOTS:
         QCOMPARE(lines.last(), QStringLiteral("exported ") + exported);
         for (const QString &file : files)
             QVERIFY2(QFileInfo::exists(QDir(exported).filePath(file)), qPrintable(file));
-        takeNotifications();
+        m_notifications.take();
     }
 
     void cleanupTestCase()
     {
         if (m_renderer)
             m_renderer->setDelegate(nullptr);
-        if (m_server)
-            m_server->stop();
+        m_notifications.close();
     }
 };
 

@@ -9,17 +9,12 @@
 // stretches over any size. Masks are grey without alpha: black keeps the icon, white cuts it.
 
 #include "QVMacMaskCodes.h"
+#include "QVMaskResourceWriter.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QPainterPath>
-#include <QTextStream>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -32,20 +27,6 @@ enum Shape {
     Superellipse = kQVShapeMaskSuperellipse - 1000,
     InsetRoundedSquare = kQVShapeMaskAppIconGrid - 1000,
 };
-
-// A white canvas with `path` filled black, anti-aliased, as an 8-bit grey image.
-QImage maskFor(int side, const QPainterPath &path)
-{
-    QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawPath(path);
-    painter.end();
-    return canvas.convertToFormat(QImage::Format_Grayscale8);
-}
 
 QPainterPath roundedSquare(const QRectF &rect, double radius)
 {
@@ -96,61 +77,32 @@ QPainterPath shapePath(Shape shape)
     return {};
 }
 
-bool save(const QImage &image, const QString &path)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path, "PNG")) {
-        std::fprintf(stderr, "mask-generator: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mask-generator OUTPUT_FOLDER\n");
+    auto out = QVMaskResourceWriter::fromArguments("mask-generator", argc, argv);
+    if (!out)
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    QStringList files;
 
     for (const int code : kQVCornerMaskCodes) {
         for (const int side : kMaskSizes) {
             const QString name = QStringLiteral("%1/Mask%2.png").arg(code).arg(side);
-            const QImage mask = maskFor(side, roundedSquare(QRectF(0, 0, side, side), side * code / 100.0));
-            if (!save(mask, out.filePath(name)))
+            const QPainterPath corners = roundedSquare(QRectF(0, 0, side, side), side * code / 100.0);
+            if (!out->write(name, QVMaskResourceWriter::maskFor(side, corners)))
                 return 1;
-            files << name;
         }
     }
     for (const int code : kQVShapeMaskCodes) {
         const Shape shape = Shape(code - 1000);
         const QString name = QStringLiteral("Mask/Mask%1.png").arg(int(shape));
-        if (!save(maskFor(kShapeSize, shapePath(shape)), out.filePath(name)))
+        if (!out->write(name, QVMaskResourceWriter::maskFor(kShapeSize, shapePath(shape))))
             return 1;
-        files << name;
     }
 
-    // The background of the square canvas that small or non-square sources are centred on:
-    // transparent, so the icon keeps the source's own transparency around it.
-    QImage alphaSpace(16, 16, QImage::Format_ARGB32);
-    alphaSpace.fill(Qt::transparent);
-    if (!save(alphaSpace, out.filePath(QStringLiteral("AlphaSpace.png"))))
+    // Transparent, so the icon keeps the source's own transparency around it.
+    if (!out->writeAlphaSpace(Qt::transparent) || !out->writeResourceFile(QStringLiteral("QVDesktopRenderer")))
         return 1;
-    files << QStringLiteral("AlphaSpace.png");
-
-    QFile qrc(out.filePath(QStringLiteral("QVDesktopRenderer.qrc")));
-    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        std::fprintf(stderr, "mask-generator: cannot write %s\n", qPrintable(qrc.fileName()));
-        return 1;
-    }
-    QTextStream qrcText(&qrc);
-    qrcText << "<RCC>\n  <qresource prefix=\"/QVDesktopRenderer\">\n";
-    for (const QString &file : files)
-        qrcText << "    <file>" << file << "</file>\n";
-    qrcText << "  </qresource>\n</RCC>\n";
     return 0;
 }

@@ -8,38 +8,18 @@
 // grey without alpha.
 
 #include "QVWatchMaskSizes.h"
+#include "QVMaskResourceWriter.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QPainter>
-#include <QTextStream>
-
-#include <cstdio>
+#include <QPainterPath>
 
 namespace {
 
-QImage discMask(int side)
+QPainterPath disc(int side)
 {
-    QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QRectF(0, 0, side, side));
-    painter.end();
-    return canvas.convertToFormat(QImage::Format_Grayscale8);
-}
-
-bool save(const QImage &image, const QString &path)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path, "PNG")) {
-        std::fprintf(stderr, "watch-mask-generator: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
+    QPainterPath path;
+    path.addEllipse(QRectF(0, 0, side, side));
+    return path;
 }
 
 } // namespace
@@ -47,38 +27,18 @@ bool save(const QImage &image, const QString &path)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: watch-mask-generator OUTPUT_FOLDER\n");
+    auto out = QVMaskResourceWriter::fromArguments("watch-mask-generator", argc, argv);
+    if (!out)
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    QStringList files;
 
     for (const int side : kQVWatchMaskSizes) {
-        const QString name = QStringLiteral("Mask/Mask%1.png").arg(side);
-        if (!save(discMask(side), out.filePath(name)))
+        if (!out->write(QStringLiteral("Mask/Mask%1.png").arg(side), QVMaskResourceWriter::maskFor(side, disc(side))))
             return 1;
-        files << name;
     }
 
-    // The background of the square canvas that small or non-square sources are centred on:
-    // opaque white, the same white every slot is flattened onto, so the bands around a
+    // Opaque white, the same white every slot is flattened onto, so the bands around a
     // non-square source match the files, which have no transparency.
-    QImage alphaSpace(16, 16, QImage::Format_ARGB32);
-    alphaSpace.fill(Qt::white);
-    if (!save(alphaSpace, out.filePath(QStringLiteral("AlphaSpace.png"))))
+    if (!out->writeAlphaSpace(Qt::white) || !out->writeResourceFile(QStringLiteral("QVWatchRenderer")))
         return 1;
-    files << QStringLiteral("AlphaSpace.png");
-
-    QFile qrc(out.filePath(QStringLiteral("QVWatchRenderer.qrc")));
-    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        std::fprintf(stderr, "watch-mask-generator: cannot write %s\n", qPrintable(qrc.fileName()));
-        return 1;
-    }
-    QTextStream qrcText(&qrc);
-    qrcText << "<RCC>\n  <qresource prefix=\"/QVWatchRenderer\">\n";
-    for (const QString &file : files)
-        qrcText << "    <file>" << file << "</file>\n";
-    qrcText << "  </qresource>\n</RCC>\n";
     return 0;
 }
