@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPluginLoader>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 
@@ -180,13 +181,19 @@ public:
     // Whether announcements are counted at all.
     bool isOpen() const { return bool(m_server); }
 
-    // The notifications the fake server got since the last call (after a moment for those
-    // still on the bus); empty when the inbox is closed.
+    // The notifications the fake server got since the last call, once the bus has been quiet
+    // for a moment (a loaded machine delivers late); empty when the inbox is closed.
     QList<FakeNotificationServer::NotifyCall> take()
     {
         if (!m_server)
             return {};
-        QTest::qWait(100);
+        QElapsedTimer waited;
+        waited.start();
+        qsizetype seen = -1;
+        while (seen != m_server->notifyCalls().size() && waited.elapsed() < 3000) {
+            seen = m_server->notifyCalls().size();
+            QTest::qWait(150);
+        }
         const auto calls = m_server->notifyCalls();
         m_server->clearCalls();
         return calls;

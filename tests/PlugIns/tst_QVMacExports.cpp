@@ -268,6 +268,7 @@ private Q_SLOTS:
 
     void failedExportsAreNotAnnounced()
     {
+        m_notifications.take(); // what earlier exports announced late is not this test's
         // The destination's parent is a file: no folder can be made there.
         QFile blocker(path(QStringLiteral("blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));

@@ -328,6 +328,7 @@ private Q_SLOTS:
 
     void failedExportsAreNotAnnounced()
     {
+        m_notifications.take(); // what earlier exports announced late is not this test's
         m_notifications.take();
         // A renderer that never ran has no images: nothing is written, an existing folder stays.
         const QString keep = path(QStringLiteral("Keep"));
