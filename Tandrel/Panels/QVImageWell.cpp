@@ -1,5 +1,6 @@
 #include "QVImageWell.h"
 
+#include "DroppedImage.h"
 #include "ImageSource.h"
 
 #include <QDragEnterEvent>
@@ -11,16 +12,6 @@
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcImageWell, "tandrel.panels.well")
-
-namespace {
-
-// The data formats worth decoding ourselves: ImageSource reads them all from their bytes.
-bool isImageDataFormat(const QString &format)
-{
-    return format.startsWith(QLatin1String("image/"));
-}
-
-} // namespace
 
 QVImageWell::QVImageWell(QWidget *parent) : QWidget(parent)
 {
@@ -65,10 +56,7 @@ bool QVImageWell::canAccept(const QMimeData *mime)
         // Only a local file; a remote address is never fetched.
         return !urls.isEmpty() && urls.first().isLocalFile();
     }
-    if (mime->hasImage())
-        return true;
-    const QStringList formats = mime->formats();
-    return std::any_of(formats.begin(), formats.end(), isImageDataFormat);
+    return platform::hasDroppedImageData(mime);
 }
 
 platform::Image QVImageWell::imageFromMime(const QMimeData *mime)
@@ -82,21 +70,9 @@ platform::Image QVImageWell::imageFromMime(const QMimeData *mime)
             qCWarning(lcImageWell, "%s", qPrintable(result.error));
         return result.ok() ? result.image : platform::Image();
     }
-    const QStringList formats = mime->formats();
-    for (const QString &format : formats) {
-        if (!isImageDataFormat(format))
-            continue;
-        const QByteArray data = mime->data(format);
-        if (data.isEmpty() || data.size() > platform::kMaxImageFileBytes)
-            continue;
-        platform::ImageLoadResult result = platform::ImageSource::loadData(data);
-        if (result.ok())
-            return result.image;
-    }
-    // Image data that only Qt's own drag carries (an in-process QImage).
-    const QImage image = qvariant_cast<QImage>(mime->imageData());
+    const platform::Image image = platform::droppedImageData(mime);
     if (!image.isNull())
-        return platform::Image(image.convertToFormat(platform::kCanvasFormat));
+        return image;
     qCWarning(lcImageWell, "the dropped data is no image that can be read");
     return {};
 }

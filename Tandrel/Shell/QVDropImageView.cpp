@@ -1,5 +1,6 @@
 #include "QVDropImageView.h"
 
+#include "DroppedImage.h"
 #include "ImageSource.h"
 
 #include <QDragEnterEvent>
@@ -15,52 +16,6 @@ Q_LOGGING_CATEGORY(lcDropZone, "tandrel.dropzone")
 namespace {
 
 const QString kNotAnImage = QStringLiteral("not an image");
-
-QStringList localFiles(const QMimeData *data)
-{
-    QStringList paths;
-    if (!data->hasUrls())
-        return paths;
-    for (const QUrl &url : data->urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
-    return paths;
-}
-
-bool hasImageData(const QMimeData *data)
-{
-    if (data->hasImage())
-        return true;
-    for (const QString &format : data->formats()) {
-        if (format.startsWith(QLatin1String("image/")))
-            return true;
-    }
-    return false;
-}
-
-// The image a drop carries as data: the encoded bytes when the source offers them (they keep the
-// colour profile), else the decoded image the toolkit hands over.
-platform::Image imageFromData(const QMimeData *data)
-{
-    for (const QString &format : data->formats()) {
-        if (!format.startsWith(QLatin1String("image/")))
-            continue;
-        const QByteArray bytes = data->data(format);
-        if (bytes.isEmpty() || bytes.size() > platform::kMaxImageFileBytes)
-            continue;
-        platform::ImageLoadResult loaded = platform::ImageSource::loadData(bytes);
-        if (loaded.ok())
-            return loaded.image;
-    }
-    if (data->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
-        if (!image.isNull() && image.width() <= platform::kMaxImageSide
-            && image.height() <= platform::kMaxImageSide)
-            return platform::Image(image.convertToFormat(platform::kCanvasFormat));
-    }
-    return {};
-}
 
 } // namespace
 
@@ -131,15 +86,15 @@ bool QVDropImageView::performDragOperation(const QMimeData *data)
 {
     if (!data || !m_editable)
         return false;
-    const QStringList files = localFiles(data);
+    const QStringList files = platform::droppedLocalFiles(data);
     for (const QString &path : files) {
         platform::ImageLoadResult loaded = platform::ImageSource::loadFile(path);
         if (loaded.ok())
             return take(loaded.image, path);
         qCInfo(lcDropZone) << "dropped file not taken:" << path << loaded.error;
     }
-    if (hasImageData(data)) {
-        const platform::Image image = imageFromData(data);
+    if (platform::hasDroppedImageData(data)) {
+        const platform::Image image = platform::droppedImageData(data);
         if (!image.isNull())
             return take(image, QString());
     }
@@ -150,7 +105,7 @@ bool QVDropImageView::performDragOperation(const QMimeData *data)
 
 bool QVDropImageView::canTake(const QMimeData *data) const
 {
-    return m_editable && data && (!localFiles(data).isEmpty() || hasImageData(data));
+    return m_editable && data && (!platform::droppedLocalFiles(data).isEmpty() || platform::hasDroppedImageData(data));
 }
 
 void QVDropImageView::dragEnterEvent(QDragEnterEvent *event)
