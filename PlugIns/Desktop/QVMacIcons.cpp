@@ -214,18 +214,7 @@ QVMacIcons::~QVMacIcons()
     d->delegate = nullptr;
 }
 
-void QVMacIcons::setDetectThreadIsRun(bool running) { m_detectThreadIsRun = running; }
-bool QVMacIcons::detectThreadIsRun() const { return m_detectThreadIsRun; }
-quint32 QVMacIcons::iconsPrepareStatus() const { return d->core.status(); }
-void QVMacIcons::setScreenScaleProvider(ScreenScaleProvider provider)
-{
-    d->core.setScreenScaleProvider(std::move(provider));
-}
-
-void QVMacIcons::sendUserNotificationWithPath(const QString &path, const QString &name)
-{
-    QVExportNotification::send(path, name);
-}
+QVRenderCore &QVMacIcons::renderCore() const { return d->core; }
 
 void QVMacIcons::setDelegate(QVMacIconsDelegate *delegate) { d->delegate = delegate; }
 QVMacIconsDelegate *QVMacIcons::delegate() const { return d->delegate; }

@@ -8,19 +8,15 @@
 // they finish safely after the renderer is gone; their deliveries then find no delegate.
 
 #include "QVMacIconsInterface.h"
+#include "QVRendererBase.h"
 
 #include <memory>
 
-class QVMacIcons final : public QVMacIconsInterface {
+class QVMacIcons final : public QVRendererBase<QVMacIconsInterface> {
 public:
     QVMacIcons();
     ~QVMacIcons() override;
 
-    void setDetectThreadIsRun(bool running) override;
-    bool detectThreadIsRun() const override;
-    quint32 iconsPrepareStatus() const override;
-    void setScreenScaleProvider(ScreenScaleProvider provider) override;
-    void sendUserNotificationWithPath(const QString &path, const QString &name) override;
 
     void setDelegate(QVMacIconsDelegate *delegate) override;
     QVMacIconsDelegate *delegate() const override;
@@ -70,7 +66,8 @@ public:
     struct State;
 
 private:
+    QVRenderCore &renderCore() const override;
+
     std::shared_ptr<State> d;
     platform::Image m_mainImage;
-    bool m_detectThreadIsRun = false;
 };

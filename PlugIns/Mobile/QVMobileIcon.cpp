@@ -173,18 +173,7 @@ QVMobileIcon::~QVMobileIcon()
     d->delegate = nullptr;
 }
 
-void QVMobileIcon::setDetectThreadIsRun(bool running) { m_detectThreadIsRun = running; }
-bool QVMobileIcon::detectThreadIsRun() const { return m_detectThreadIsRun; }
-quint32 QVMobileIcon::iconsPrepareStatus() const { return d->core.status(); }
-void QVMobileIcon::setScreenScaleProvider(ScreenScaleProvider provider)
-{
-    d->core.setScreenScaleProvider(std::move(provider));
-}
-
-void QVMobileIcon::sendUserNotificationWithPath(const QString &path, const QString &name)
-{
-    QVExportNotification::send(path, name);
-}
+QVRenderCore &QVMobileIcon::renderCore() const { return d->core; }
 
 void QVMobileIcon::setUniversalDelegate(Delegate *delegate) { d->delegate = delegate; }
 Delegate *QVMobileIcon::universalDelegate() const { return d->delegate; }

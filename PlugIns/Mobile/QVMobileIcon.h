@@ -9,6 +9,7 @@
 // (QVAccessoryVC) is made on first use, on the main thread, and belongs to the renderer.
 
 #include "QVMobileIconInterface.h"
+#include "QVRendererBase.h"
 
 #include <QPointer>
 
@@ -18,16 +19,11 @@
 class QVAccessoryVC;
 class QVEffectController;
 
-class QVMobileIcon final : public QVMobileIconInterface {
+class QVMobileIcon final : public QVRendererBase<QVMobileIconInterface> {
 public:
     explicit QVMobileIcon(const QString &deviceType);
     ~QVMobileIcon() override;
 
-    void setDetectThreadIsRun(bool running) override;
-    bool detectThreadIsRun() const override;
-    quint32 iconsPrepareStatus() const override;
-    void setScreenScaleProvider(ScreenScaleProvider provider) override;
-    void sendUserNotificationWithPath(const QString &path, const QString &name) override;
 
     void setUniversalDelegate(QVMobileUniversalIconDelegate *delegate) override;
     QVMobileUniversalIconDelegate *universalDelegate() const override;
@@ -67,12 +63,13 @@ public:
     struct State;
 
 private:
+    QVRenderCore &renderCore() const override;
+
     void chooseAndExport(Export kind, ExportCompletion completion);
 
     std::shared_ptr<State> d;
     platform::Image m_mainImage;
     QString m_deviceType;
-    bool m_detectThreadIsRun = false;
     quint32 m_mobileExportType = 0;
     quint32 m_exportType = ExportAppIcons | ExportStoreIcon | ExportAdditionalIcons;
     std::unique_ptr<QVEffectController> m_effectController;

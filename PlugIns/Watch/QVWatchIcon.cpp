@@ -319,18 +319,7 @@ QVWatchIcon::~QVWatchIcon()
     d->delegate = nullptr;
 }
 
-void QVWatchIcon::setDetectThreadIsRun(bool running) { m_detectThreadIsRun = running; }
-bool QVWatchIcon::detectThreadIsRun() const { return m_detectThreadIsRun; }
-quint32 QVWatchIcon::iconsPrepareStatus() const { return d->core.status(); }
-void QVWatchIcon::setScreenScaleProvider(ScreenScaleProvider provider)
-{
-    d->core.setScreenScaleProvider(std::move(provider));
-}
-
-void QVWatchIcon::sendUserNotificationWithPath(const QString &path, const QString &name)
-{
-    QVExportNotification::send(path, name);
-}
+QVRenderCore &QVWatchIcon::renderCore() const { return d->core; }
 
 void QVWatchIcon::setWatchIconDelegate(QVWatchIconDelegate *delegate) { d->delegate = delegate; }
 QVWatchIconDelegate *QVWatchIcon::watchIconDelegate() const { return d->delegate; }

@@ -14,19 +14,15 @@
 // stored beside them, whichever of the two comes last.
 
 #include "QVWatchIconInterface.h"
+#include "QVRendererBase.h"
 
 #include <memory>
 
-class QVWatchIcon final : public QVWatchIconInterface {
+class QVWatchIcon final : public QVRendererBase<QVWatchIconInterface> {
 public:
     QVWatchIcon();
     ~QVWatchIcon() override;
 
-    void setDetectThreadIsRun(bool running) override;
-    bool detectThreadIsRun() const override;
-    quint32 iconsPrepareStatus() const override;
-    void setScreenScaleProvider(ScreenScaleProvider provider) override;
-    void sendUserNotificationWithPath(const QString &path, const QString &name) override;
 
     void setWatchIconDelegate(QVWatchIconDelegate *delegate) override;
     QVWatchIconDelegate *watchIconDelegate() const override;
@@ -55,7 +51,8 @@ public:
     struct State;
 
 private:
+    QVRenderCore &renderCore() const override;
+
     std::shared_ptr<State> d;
     platform::Image m_mainImage;
-    bool m_detectThreadIsRun = false;
 };

@@ -126,18 +126,7 @@ QVWebIcons::~QVWebIcons()
     d->delegate = nullptr;
 }
 
-void QVWebIcons::setDetectThreadIsRun(bool running) { m_detectThreadIsRun = running; }
-bool QVWebIcons::detectThreadIsRun() const { return m_detectThreadIsRun; }
-quint32 QVWebIcons::iconsPrepareStatus() const { return d->core.status(); }
-void QVWebIcons::setScreenScaleProvider(ScreenScaleProvider provider)
-{
-    d->core.setScreenScaleProvider(std::move(provider));
-}
-
-void QVWebIcons::sendUserNotificationWithPath(const QString &path, const QString &name)
-{
-    QVExportNotification::send(path, name);
-}
+QVRenderCore &QVWebIcons::renderCore() const { return d->core; }
 
 void QVWebIcons::setDelegate(QVWebIconsDelegate *delegate) { d->delegate = delegate; }
 QVWebIconsDelegate *QVWebIcons::delegate() const { return d->delegate; }

@@ -9,19 +9,15 @@
 // safely after the renderer is gone; their deliveries then find no delegate.
 
 #include "QVWebIconsInterface.h"
+#include "QVRendererBase.h"
 
 #include <memory>
 
-class QVWebIcons final : public QVWebIconsInterface {
+class QVWebIcons final : public QVRendererBase<QVWebIconsInterface> {
 public:
     QVWebIcons();
     ~QVWebIcons() override;
 
-    void setDetectThreadIsRun(bool running) override;
-    bool detectThreadIsRun() const override;
-    quint32 iconsPrepareStatus() const override;
-    void setScreenScaleProvider(ScreenScaleProvider provider) override;
-    void sendUserNotificationWithPath(const QString &path, const QString &name) override;
 
     void setDelegate(QVWebIconsDelegate *delegate) override;
     QVWebIconsDelegate *delegate() const override;
@@ -46,10 +42,11 @@ public:
     struct State;
 
 private:
+    QVRenderCore &renderCore() const override;
+
     // Queues the slot's render of `image`, which this renderer's caller no longer touches.
     void enqueue(Slot slot, const platform::Image &image);
 
     std::shared_ptr<State> d;
     platform::Image m_mainImage;
-    bool m_detectThreadIsRun = false;
 };
