@@ -19,6 +19,7 @@ const runs = Number(process.argv[3] || 5);
 const only = process.argv.slice(4);
 const peers = path.join(here, 'peers', 'node_modules');
 const sharp = require(path.join(peers, 'sharp'));
+const { makeSource, median } = require(path.join(__dirname, '..', 'common', 'source.js'));
 const work = path.join(here, 'work');
 const host = path.join(buildDir, 'libexec', 'tandrel', 'render-host');
 
@@ -33,34 +34,6 @@ const exportsTable = [
   ['webclip', 'QVWebRenderer', 'webclip', 'source-webclip'],
   ['favicon', 'QVWebRenderer', 'favicon', 'source-favicon'],
 ].filter(([name, , kind]) => only.length === 0 || only.includes(name) || only.includes(kind));
-
-// The source: a 1024 x 1024 RGBA icon with transparent corners, a diagonal gradient body, a soft
-// disc and a hard bar, so every file has smooth areas, edges and transparency.
-function makeSource(file) {
-  const side = 1024;
-  const px = Buffer.alloc(side * side * 4);
-  for (let y = 0; y < side; ++y) {
-    for (let x = 0; x < side; ++x) {
-      const i = (y * side + x) * 4;
-      const inset = 40, radius = 200;
-      const cx = Math.min(Math.max(x, inset + radius), side - inset - radius);
-      const cy = Math.min(Math.max(y, inset + radius), side - inset - radius);
-      const d = Math.hypot(x - cx, y - cy);
-      const alpha = Math.max(0, Math.min(1, radius - d + 0.5));
-      const t = (x + y) / (2 * side);
-      let r = 30 + 220 * t, g = 120 - 60 * t, b = 250 - 130 * t;
-      const disc = Math.hypot(x - 512, y - 470) / 300;
-      if (disc < 1) {
-        const k = 0.9 * (1 - disc * disc);
-        r += (255 - r) * k; g += (240 - g) * k; b += (200 - b) * k;
-      }
-      if (y >= 808 && y < 832 && x >= 200 && x < 824) { r = 20; g = 20; b = 40; }
-      px[i] = Math.round(r); px[i + 1] = Math.round(g); px[i + 2] = Math.round(b);
-      px[i + 3] = Math.round(255 * alpha);
-    }
-  }
-  return sharp(px, { raw: { width: side, height: side, channels: 4 } }).png().toFile(file);
-}
 
 const isPng = (b) => b.length >= 26 && b.readUInt32BE(0) === 0x89504e47;
 // PNG colour types 4 and 6 carry alpha.
@@ -108,11 +81,6 @@ function bytesOf(item) {
   return fs.readdirSync(item).reduce((sum, f) => sum + bytesOf(path.join(item, f)), 0);
 }
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
-
 function run(argv) {
   const start = process.hrtime.bigint();
   const result = spawnSync(argv[0], argv.slice(1), { encoding: 'utf8' });
@@ -125,7 +93,7 @@ async function main() {
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(work, { recursive: true });
   const source = path.join(work, 'source.png');
-  await makeSource(source);
+  await makeSource(sharp, source);
 
   // The commands of each export, after a first run that shows whether the plug-in is there and
   // what it writes.
