@@ -10,7 +10,12 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcDispatch, "tandrel.platform.dispatch")
 
@@ -51,6 +56,66 @@ void dispatchAfter(int ms, QObject *context, std::function<void()> task)
 void dispatchGlobal(std::function<void()> task)
 {
     QThreadPool::globalInstance()->start(std::move(task));
+}
+
+namespace {
+
+// One fan-out. Helpers queued on the pool hold it through a shared pointer, because a helper may
+// start long after the caller has returned; such a late helper finds no part left to claim and
+// never touches `part`, which lives only as long as the call.
+struct FanOut {
+    qsizetype count = 0;
+    const std::function<void(qsizetype)> *part = nullptr;
+    std::atomic<qsizetype> next{0};
+    std::mutex lock;
+    std::condition_variable allDone;
+    qsizetype finished = 0;
+
+    // Claims and runs parts until none is left; true when this call ran any.
+    void runParts()
+    {
+        qsizetype ran = 0;
+        for (qsizetype i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            (*part)(i);
+            ++ran;
+        }
+        if (ran == 0)
+            return;
+        std::lock_guard guard(lock);
+        finished += ran;
+        if (finished == count)
+            allDone.notify_all();
+    }
+};
+
+} // namespace
+
+void concurrentFor(qsizetype count, const std::function<void(qsizetype)> &part)
+{
+    if (count <= 0)
+        return;
+    if (count == 1) {
+        part(0);
+        return;
+    }
+    auto fanOut = std::make_shared<FanOut>();
+    fanOut->count = count;
+    fanOut->part = &part;
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const qsizetype helpers = std::min<qsizetype>(count - 1, std::max(1, pool->maxThreadCount()));
+    for (qsizetype h = 0; h < helpers; ++h)
+        pool->start([fanOut] { fanOut->runParts(); });
+    fanOut->runParts();
+    // Every part is claimed now; the ones still unfinished are running on other threads.
+    std::unique_lock guard(fanOut->lock);
+    fanOut->allDone.wait(guard, [&] { return fanOut->finished == count; });
+}
+
+bool concurrentAll(qsizetype count, const std::function<bool(qsizetype)> &part)
+{
+    std::vector<char> ok(size_t(std::max<qsizetype>(count, 0)), 0);
+    concurrentFor(count, [&](qsizetype i) { ok[size_t(i)] = part(i) ? 1 : 0; });
+    return std::all_of(ok.begin(), ok.end(), [](char done) { return done != 0; });
 }
 
 struct SerialQueue::State {

@@ -1,9 +1,18 @@
 #pragma once
 // The small queue library the rest of the code schedules work with: the main thread's event
-// loop, delayed calls, a global worker pool, and serial queues (FIFO strands on a thread pool).
+// loop, delayed calls, a global worker pool, serial queues (FIFO strands on a thread pool) and
+// fan-outs over the pool.
 //
 // All functions may be called from any thread. Tasks are moved into the queue and must not
 // throw.
+//
+// The one rule for the pool: no task ever blocks a pool thread waiting for work that is still
+// queued on the same pool. On a machine with few cores every pool thread can be such a waiter,
+// and then nothing runs again. Work that fans out and waits for its parts (an export writing its
+// files side by side, each file deflating its blocks side by side) goes through concurrentFor,
+// whose caller runs every part nobody has started and waits only for parts that are running;
+// a result wanted ahead of its turn is claimed the same way (QVRenderJob). Nothing else waits
+// on the pool.
 
 #include "PlatformCoreExport.h"
 
@@ -28,6 +37,17 @@ PLATFORMCORE_EXPORT void dispatchAfter(int ms, QObject *context, std::function<v
 // Runs `task` on the global worker pool (QThreadPool::globalInstance()), concurrently with
 // other work.
 PLATFORMCORE_EXPORT void dispatchGlobal(std::function<void()> task);
+
+// Calls `part(i)` once for every i in [0, count) and returns when every call has returned. The
+// parts run side by side on the global pool, and the calling thread takes part: it runs every
+// part no pool thread has claimed yet and waits only for parts already running elsewhere, so it
+// finishes even when the pool is busy or has a single thread, and nests to any depth (a part
+// may itself call concurrentFor). One part, or none, runs here without touching the pool.
+PLATFORMCORE_EXPORT void concurrentFor(qsizetype count, const std::function<void(qsizetype)> &part);
+
+// concurrentFor over parts that succeed or fail: every part runs (so each failure can say why),
+// and the answer is true when all of them returned true.
+PLATFORMCORE_EXPORT bool concurrentAll(qsizetype count, const std::function<bool(qsizetype)> &part);
 
 // A serial queue: tasks run one at a time, in the order they were submitted, on threads of the
 // global pool (never two at once, though not always on the same thread). Nothing ever waits for

@@ -1,7 +1,8 @@
 #include "QVPngEncoder.h"
 
+#include "Dispatch.h"
+
 #include <QColorSpace>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <zlib.h>
 
@@ -16,18 +17,13 @@ namespace {
 // a per cent of ratio, small enough that a 1024-pixel image spreads over the pool.
 constexpr qsizetype kBlockBytes = 64 * 1024;
 
-// A pass over the blocks, side by side on the worker pool when there is more than one. A small
-// image is one block: it runs here, which costs no hand-over and cannot wait on a pool that is
-// busy with the caller's own siblings (several files encoded side by side).
+// A pass over the blocks, side by side on the worker pool. A small image is one block and runs
+// here without a hand-over; a larger one may be encoded while its sibling files are, so the pass
+// follows the pool rule and runs whatever no pool thread has picked up.
 template <typename Sequence, typename Function>
 void forEachBlock(Sequence &blocks, Function function)
 {
-    if (blocks.size() <= 1) {
-        for (auto &block : blocks)
-            function(block);
-        return;
-    }
-    QtConcurrent::blockingMap(blocks, function);
+    platform::concurrentFor(qsizetype(blocks.size()), [&](qsizetype i) { function(blocks[size_t(i)]); });
 }
 // zlib's fastest greedy matcher that still looks for longer matches: after the per-row filters it
 // gives files about as small as the usual tools' default output, in well under half the time

@@ -5,12 +5,12 @@
 #include "RendererImageFunctions.h"
 
 #include "ColorConversion.h"
+#include "Dispatch.h"
 
 #include <QGuiApplication>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QScreen>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <atomic>
@@ -269,7 +269,8 @@ Image QVRenderCore::genericRGBSource(const Image &image, bool onWhite)
     for (int y = 0; y < pixels.height(); y += kBandRows)
         firstRows.push_back(y);
     std::atomic<bool> failed{false};
-    QtConcurrent::blockingMap(firstRows, [&](int first) {
+    platform::concurrentFor(qsizetype(firstRows.size()), [&](qsizetype index) {
+        const int first = firstRows[size_t(index)];
         const int rows = std::min(kBandRows, pixels.height() - first);
         // A view of the band's rows (no copy), tagged as its image.
         QImage band(pixels.constScanLine(first), pixels.width(), rows, pixels.bytesPerLine(), pixels.format());

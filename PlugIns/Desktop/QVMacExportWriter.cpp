@@ -1,6 +1,7 @@
 #include "QVMacExportWriter.h"
 
 #include "BitmapRepresentationCategory.h"
+#include "Dispatch.h"
 #include "QVStagedDestination.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -113,12 +113,10 @@ bool QVMacExportWriter::writeIconset(const ImageSet &images, const QString &fold
     if (!makeFolder(folder))
         return false;
     // Side by side: the files are independent, and encoding is the export's whole cost.
-    std::array<bool, QVMacIconsInterface::SlotCount> written{};
-    QtConcurrent::blockingMap(written, [&](bool &ok) {
-        const IconsetFile &file = kIconsetFiles[size_t(&ok - written.data())];
-        ok = writePNG(folder, QString::fromLatin1(file.name), images[file.slot], mode);
+    return platform::concurrentAll(qsizetype(kIconsetFiles.size()), [&](qsizetype i) {
+        const IconsetFile &file = kIconsetFiles[size_t(i)];
+        return writePNG(folder, QString::fromLatin1(file.name), images[file.slot], mode);
     });
-    return std::all_of(written.begin(), written.end(), [](bool ok) { return ok; });
 }
 
 QString QVMacExportWriter::imageSetFileName(const QSize &pixels, bool isRetina, Format format)
@@ -150,12 +148,10 @@ bool QVMacExportWriter::writeImageSet(const ImageSet &images, const QString &fol
 {
     if (!makeFolder(folder))
         return false;
-    std::array<bool, QVMacIconsInterface::SlotCount> written{};
-    QtConcurrent::blockingMap(written, [&](bool &ok) {
-        const Slot slot = kImageSetOrder[size_t(&ok - written.data())];
-        ok = writeImageSetFile(images[slot], folder, isRetinaSlot(slot), format);
+    return platform::concurrentAll(qsizetype(kImageSetOrder.size()), [&](qsizetype i) {
+        const Slot slot = kImageSetOrder[size_t(i)];
+        return writeImageSetFile(images[slot], folder, isRetinaSlot(slot), format);
     });
-    return std::all_of(written.begin(), written.end(), [](bool ok) { return ok; });
 }
 
 QString QVMacExportWriter::iconutilPath()

@@ -1,6 +1,7 @@
 #include "QVMobileExportWriter.h"
 
 #include "BitmapRepresentationCategory.h"
+#include "Dispatch.h"
 #include "QVStagedDestination.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <memory>
@@ -166,12 +166,10 @@ bool QVMobileExportWriter::writeFiles(const QList<File> &plan, const Images &ima
         return false;
     const QList<File> files = writableFiles(plan, images);
     // Side by side: the files are independent, and encoding is the export's whole cost.
-    std::vector<char> written(size_t(files.size()), 0);
-    QtConcurrent::blockingMap(written, [&](char &ok) {
-        const File &f = files[&ok - written.data()];
-        ok = writePNG(QDir(folder).filePath(f.name), imageFor(f, images), QSize(f.pixels, f.pixels), mode);
+    return platform::concurrentAll(files.size(), [&](qsizetype i) {
+        const File &f = files[i];
+        return writePNG(QDir(folder).filePath(f.name), imageFor(f, images), QSize(f.pixels, f.pixels), mode);
     });
-    return std::all_of(written.begin(), written.end(), [](char ok) { return ok != 0; });
 }
 
 bool QVMobileExportWriter::allImagesPresent(const QList<File> &files, const Images &images, const QString &folder)
@@ -199,13 +197,12 @@ bool QVMobileExportWriter::writeIntoFolder(const QList<File> &plan, const Images
         }
         targets.push_back(std::move(target));
     }
-    std::vector<char> written(size_t(files.size()), 0);
-    QtConcurrent::blockingMap(written, [&](char &ok) {
-        const size_t i = size_t(&ok - written.data());
-        const File &f = files[qsizetype(i)];
-        ok = writePNG(targets[i]->stagingPath(), imageFor(f, images), QSize(f.pixels, f.pixels), Write::Scratch);
+    const bool written = platform::concurrentAll(files.size(), [&](qsizetype i) {
+        const File &f = files[i];
+        return writePNG(targets[size_t(i)]->stagingPath(), imageFor(f, images), QSize(f.pixels, f.pixels),
+                        Write::Scratch);
     });
-    if (!std::all_of(written.begin(), written.end(), [](char ok) { return ok != 0; }))
+    if (!written)
         return false;
     for (const auto &target : targets) {
         if (!target->commit()) {

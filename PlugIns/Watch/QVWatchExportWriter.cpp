@@ -1,6 +1,7 @@
 #include "QVWatchExportWriter.h"
 
 #include "BitmapRepresentationCategory.h"
+#include "Dispatch.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -8,7 +9,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <vector>
@@ -42,12 +42,10 @@ bool writeFiles(const QVWatchExportWriter::ImageSet &images, const QString &fold
     for (const auto &file : QVWatchExportWriter::kWatchFiles)
         if (!appIconsetOnly || inAppIconset(file))
             files.push_back(&file);
-    std::vector<char> written(files.size(), 0);
-    QtConcurrent::blockingMap(written, [&](char &ok) {
-        const auto *file = files[size_t(&ok - written.data())];
-        ok = QVWatchExportWriter::writePNG(folder, QString::fromLatin1(file->name), images[file->slot]);
+    return platform::concurrentAll(qsizetype(files.size()), [&](qsizetype i) {
+        const auto *file = files[size_t(i)];
+        return QVWatchExportWriter::writePNG(folder, QString::fromLatin1(file->name), images[file->slot]);
     });
-    return std::all_of(written.begin(), written.end(), [](char ok) { return ok != 0; });
 }
 
 } // namespace

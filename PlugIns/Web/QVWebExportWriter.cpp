@@ -2,12 +2,11 @@
 
 #include "BitmapRepresentationCategory.h"
 #include "ColorConversion.h"
+#include "Dispatch.h"
 
 #include <QDir>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <functional>
@@ -71,17 +70,9 @@ bool writeFile(const QString &path, const QByteArray &bytes, QVImageFileWriter::
 
 // Runs the jobs side by side: encoding is the export's whole cost, and the files are independent.
 // True when every job succeeded (all of them run either way, so every failure is logged).
-// The jobs get a pool of their own: each encoder splits a larger image over the global pool and
-// waits for it, which would never end if the files themselves held every global thread.
 bool runAll(const std::vector<std::function<bool()>> &jobs)
 {
-    static QThreadPool filePool;
-    std::vector<char> ok(jobs.size(), 0);
-    std::vector<size_t> index(jobs.size());
-    for (size_t i = 0; i < index.size(); ++i)
-        index[i] = i;
-    QtConcurrent::blockingMap(&filePool, index, [&](size_t i) { ok[i] = jobs[i]() ? 1 : 0; });
-    return std::all_of(ok.begin(), ok.end(), [](char written) { return written != 0; });
+    return platform::concurrentAll(qsizetype(jobs.size()), [&](qsizetype i) { return jobs[size_t(i)](); });
 }
 
 } // namespace

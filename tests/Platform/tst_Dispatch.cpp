@@ -6,8 +6,10 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
+#include <QScopeGuard>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -136,6 +138,57 @@ private Q_SLOTS:
         QTRY_VERIFY(weak.expired());
         QMutexLocker lock(&orderMutex);
         QCOMPARE(order, (std::vector<int>{0, 1, 2, 3}));
+    }
+
+    // Fan-outs nested three deep, started from the main thread and from inside pool tasks that
+    // fill the pool: every part runs exactly once and every level returns, even with one or two
+    // pool threads (a waiter that only waited would hang here).
+    void concurrentForNestsOnASmallPool_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("1 thread") << 1;
+        QTest::newRow("2 threads") << 2;
+        QTest::newRow("4 threads") << 4;
+    }
+    void concurrentForNestsOnASmallPool()
+    {
+        QFETCH(int, threads);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int was = pool->maxThreadCount();
+        pool->setMaxThreadCount(threads);
+        auto restore = qScopeGuard([&] { pool->setMaxThreadCount(was); });
+
+        constexpr int kOuter = 10, kMiddle = 6, kInner = 5;
+        auto nested = [](std::vector<std::atomic_int> &hits) {
+            platform::concurrentFor(kOuter, [&](qsizetype a) {
+                platform::concurrentFor(kMiddle, [&](qsizetype b) {
+                    platform::concurrentFor(kInner, [&](qsizetype c) { ++hits[size_t((a * kMiddle + b) * kInner + c)]; });
+                });
+            });
+        };
+        std::vector<std::atomic_int> fromMain(kOuter * kMiddle * kInner);
+        nested(fromMain);
+        QVERIFY(std::all_of(fromMain.begin(), fromMain.end(), [](const std::atomic_int &n) { return n == 1; }));
+
+        // Every pool thread is an outer waiter at once, as when exports run side by side.
+        std::vector<std::vector<std::atomic_int>> fromPool;
+        for (int t = 0; t < threads + 1; ++t)
+            fromPool.emplace_back(kOuter * kMiddle * kInner);
+        QSemaphore done;
+        for (auto &hits : fromPool)
+            platform::dispatchGlobal([&] { nested(hits); done.release(); });
+        QVERIFY(done.tryAcquire(int(fromPool.size()), 20000));
+        for (const auto &hits : fromPool)
+            QVERIFY(std::all_of(hits.begin(), hits.end(), [](const std::atomic_int &n) { return n == 1; }));
+    }
+
+    void concurrentAllRunsEveryPartAndAnswersForAll()
+    {
+        std::vector<std::atomic_int> ran(8);
+        QVERIFY(platform::concurrentAll(8, [&](qsizetype i) { ++ran[size_t(i)]; return true; }));
+        QVERIFY(!platform::concurrentAll(8, [&](qsizetype i) { ++ran[size_t(i)]; return i != 3; }));
+        QVERIFY(std::all_of(ran.begin(), ran.end(), [](const std::atomic_int &n) { return n == 2; }));
+        QVERIFY(platform::concurrentAll(0, [](qsizetype) { return false; }));
     }
 
     void dispatchGlobalRunsConcurrently()
