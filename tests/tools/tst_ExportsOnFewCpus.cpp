@@ -93,6 +93,11 @@ private Q_SLOTS:
                 CPU_SET(c, &set);
             sched_setaffinity(0, sizeof set, &set);
         });
+        // Its announcements would reach the fake notification server of another test running
+        // beside this one on the sandbox's session bus: this test keeps off the bus.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        host.setProcessEnvironment(env);
         host.setProcessChannelMode(QProcess::MergedChannels);
         host.start(kRenderHost, {"--plugin", plugin, "--image", m_source, "--export", exportName, "--out", out});
         QVERIFY2(host.waitForFinished(30000), qPrintable(QStringLiteral("%1 did not finish on %2 CPU(s)")
