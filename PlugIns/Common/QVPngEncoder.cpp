@@ -10,9 +10,12 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -520,12 +523,60 @@ bool deflatePiece(const QImage &pixels, int bpp, bool lastPiece, Piece &piece)
     return true;
 }
 
+// The files of one export often hold the same picture twice (an icon set's 32-pixel image is
+// both icon_16x16@2x.png and icon_32x32.png, its 512-pixel one two files too), and every file
+// of a set is encoded at once: a picture already being encoded, or encoded a moment ago, is
+// taken from that encode. A cache key names one unchanged state of one image's pixels and is
+// never given to another image, so an answer kept under it cannot go stale.
+class RecentEncodes {
+public:
+    // The shared result for (key, density), and whether the caller is the one to make it.
+    std::pair<std::shared_future<QByteArray>, std::shared_ptr<std::promise<QByteArray>>> claim(qint64 key, int dotsPerMeter)
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        for (const Entry &entry : m_entries)
+            if (entry.key == key && entry.dotsPerMeter == dotsPerMeter)
+                return {entry.png, nullptr};
+        auto mine = std::make_shared<std::promise<QByteArray>>();
+        if (m_entries.size() >= kKept)
+            m_entries.pop_front();
+        m_entries.push_back({key, dotsPerMeter, mine->get_future().share()});
+        return {m_entries.back().png, mine};
+    }
+
+private:
+    // A set's files, with room to spare; the oldest answers go first.
+    static constexpr size_t kKept = 16;
+    struct Entry {
+        qint64 key;
+        int dotsPerMeter;
+        std::shared_future<QByteArray> png;
+    };
+    std::mutex m_lock;
+    std::deque<Entry> m_entries;
+};
+
+QByteArray encodeImage(const QImage &image, int dotsPerMeter);
+
 } // namespace
 
 QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter)
 {
     if (image.isNull())
         return {};
+    static RecentEncodes recent;
+    auto [png, mine] = recent.claim(image.cacheKey(), dotsPerMeter);
+    // Whoever waits here waits for an encode that is running on another thread (which runs
+    // every piece of it that nobody else has started), never for queued work.
+    if (mine)
+        mine->set_value(encodeImage(image, dotsPerMeter));
+    return png.get();
+}
+
+namespace {
+
+QByteArray encodeImage(const QImage &image, int dotsPerMeter)
+{
     // Premultiplied ARGB32, the canvas format, is what every export image is already in.
     const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied
                               ? image
@@ -628,3 +679,5 @@ QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter)
     chunk(png, "IEND", QByteArray());
     return png;
 }
+
+} // namespace

@@ -190,6 +190,22 @@ private Q_SLOTS:
         QCOMPARE(together, alone);
     }
 
+    // A picture that several files hold is encoded once; once its pixels change it is encoded
+    // anew, also when the change is made through the very same image.
+    void samePictureTwice()
+    {
+        QImage image = picture(Picture::Gradient, 300, 300, true);
+        QList<QByteArray> files(4);
+        platform::concurrentFor(files.size(), [&](qsizetype i) { files[i] = QVPngEncoder::encode(image); });
+        QVERIFY(!files[0].isEmpty());
+        for (const QByteArray &file : files)
+            QCOMPARE(file, files[0]);
+        image.setPixel(10, 10, qRgba(0, 0, 0, 255));
+        const QByteArray changed = QVPngEncoder::encode(image);
+        QVERIFY(changed != files[0]);
+        QCOMPARE(QImage::fromData(changed, "png").pixel(10, 10), qRgba(0, 0, 0, 255));
+    }
+
     // Other colour spaces travel as an ICC profile that readers take back.
     void iccProfile()
     {
