@@ -4,37 +4,53 @@
 
 #include <QColorSpace>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <numeric>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <future>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
 
-// Raw bytes per block: large enough that starting each block without a dictionary costs under
-// a per cent of ratio, small enough that a 1024-pixel image spreads over the pool.
-constexpr qsizetype kBlockBytes = 64 * 1024;
+// libdeflate's level, chosen by bench/all-exports. Icon pictures are smooth, and their filtered
+// rows repeat at the distance of a row or more; level 6 gives up searching before it gets that
+// far back and leaves every set larger than the usual tools' adaptive-filter output (zlib level
+// 6), level 7 finds those matches and makes each set a tenth smaller than theirs. Level 8 takes
+// over twice as long again for another 8 %.
+constexpr int kLevel = 7;
 
-// A pass over the blocks, side by side on the worker pool. A small image is one block and runs
-// here without a hand-over; a larger one may be encoded while its sibling files are, so the pass
-// follows the pool rule and runs whatever no pool thread has picked up.
-template <typename Sequence, typename Function>
-void forEachBlock(Sequence &blocks, Function function)
+// Filtered bytes per piece: large enough that starting each piece without the previous one's
+// window costs under a per cent of size, small enough that a 1024-pixel image spreads over the
+// pool. A smaller image is one piece.
+constexpr qsizetype kPieceBytes = 256 * 1024;
+
+// Every buffer the bit reader looks into ends in this many zero bytes, so it may load eight
+// bytes at any position inside the data.
+constexpr size_t kSlack = 32;
+
+// ---- Output helpers -------------------------------------------------------------------------
+
+void put32(uchar *out, quint32 value)
 {
-    platform::concurrentFor(qsizetype(blocks.size()), [&](qsizetype i) { function(blocks[size_t(i)]); });
+    out[0] = uchar(value >> 24);
+    out[1] = uchar(value >> 16);
+    out[2] = uchar(value >> 8);
+    out[3] = uchar(value);
 }
-// zlib's fastest greedy matcher that still looks for longer matches: after the per-row filters it
-// gives files about as small as the usual tools' default output, in well under half the time
-// of the default level 6 (whose lazy matching buys another quarter off the size, at the cost of
-// most of an export's encoding time). Level 1 and 2 files come out a third larger or more.
-constexpr int kLevel = 3;
 
 void put32(QByteArray &out, quint32 value)
 {
-    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    out.append(bytes, 4);
+    uchar bytes[4];
+    put32(bytes, value);
+    out.append(reinterpret_cast<const char *>(bytes), 4);
 }
 
 void chunk(QByteArray &out, const char type[4], const QByteArray &data)
@@ -43,9 +59,294 @@ void chunk(QByteArray &out, const char type[4], const QByteArray &data)
     const qsizetype start = out.size();
     out.append(type, 4);
     out.append(data);
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(out.constData() + start), uInt(out.size() - start));
-    put32(out, quint32(crc));
+    put32(out, libdeflate_crc32(0, out.constData() + start, size_t(out.size() - start)));
 }
+
+// The Adler-32 of two byte runs one after the other, from the sums of each and the second's
+// length (the sums are linear in the bytes, so the second run's sums only need shifting by
+// what came before it).
+quint32 adler32Combine(quint32 first, quint32 second, quint64 secondLength)
+{
+    constexpr quint32 kBase = 65521;
+    const quint64 rem = secondLength % kBase;
+    const quint64 a1 = first & 0xFFFF, b1 = first >> 16;
+    const quint64 a2 = second & 0xFFFF, b2 = second >> 16;
+    const quint64 a = (a1 + a2 + kBase - 1) % kBase;
+    const quint64 b = (rem * a1 + b1 + b2 + kBase - rem) % kBase;
+    return quint32(a | (b << 16));
+}
+
+// One libdeflate compressor per thread, made on the thread's first file and kept: setting one
+// up allocates and clears a few hundred KiB, which the pool's threads would otherwise do for
+// every piece of every file.
+libdeflate_compressor *threadCompressor()
+{
+    struct Holder {
+        libdeflate_compressor *compressor = libdeflate_alloc_compressor(kLevel);
+        ~Holder() { libdeflate_free_compressor(compressor); }
+    };
+    thread_local Holder holder;
+    return holder.compressor;
+}
+
+// Buffers that a thread keeps from piece to piece: pages already mapped are reused rather than
+// faulted in anew for every piece.
+struct Scratch {
+    std::unique_ptr<uchar[]> filtered;
+    size_t filteredSize = 0;
+    std::unique_ptr<uchar[]> deflated;
+    size_t deflatedSize = 0;
+};
+uchar *grown(std::unique_ptr<uchar[]> &buffer, size_t &size, size_t wanted)
+{
+    if (size < wanted) {
+        buffer.reset(new uchar[wanted]);
+        size = wanted;
+    }
+    return buffer.get();
+}
+Scratch &threadScratch()
+{
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+// ---- Joining deflate streams ----------------------------------------------------------------
+//
+// libdeflate compresses a whole buffer into a complete stream whose last block is marked final.
+// The pieces of one image become one stream by walking each piece's blocks to its last one,
+// clearing that block's final bit and following its end with an empty stored block, which
+// brings the stream to a byte boundary, so the next piece's bytes simply follow.
+
+class BitReader {
+public:
+    // `data` ends in kSlack readable bytes past `size`.
+    BitReader(const uchar *data, size_t size) : m_data(data), m_limit(quint64(size) * 8) {}
+
+    quint64 position() const { return m_position; }
+    bool overrun() const { return m_position > m_limit; }
+
+    // The next `count` bits (at most 56), first bit lowest, without consuming them.
+    quint32 peek(int count) const
+    {
+        quint64 word;
+        std::memcpy(&word, m_data + (m_position >> 3), sizeof word);
+        return quint32((word >> (m_position & 7)) & ((quint64(1) << count) - 1));
+    }
+    void skip(quint64 count) { m_position += count; }
+    quint32 take(int count)
+    {
+        const quint32 value = peek(count);
+        m_position += quint64(count);
+        return value;
+    }
+    void alignToByte() { m_position = (m_position + 7) & ~quint64(7); }
+
+private:
+    const uchar *m_data;
+    quint64 m_limit;
+    quint64 m_position = 0;
+};
+
+// A canonical Huffman code as one lookup table indexed by the next `bits` input bits; each
+// entry is (symbol << 4) | code length, 0 where no code lies.
+class HuffmanTable {
+public:
+    bool build(const uchar *lengths, int symbols)
+    {
+        m_entries.clear();
+        std::array<int, 16> count{};
+        for (int s = 0; s < symbols; ++s)
+            ++count[lengths[s]];
+        count[0] = 0;
+        m_bits = 0;
+        for (int len = 1; len < 16; ++len)
+            if (count[len])
+                m_bits = len;
+        if (m_bits == 0)
+            return false;
+        std::array<quint32, 16> next{};
+        quint32 code = 0;
+        for (int len = 1; len < 16; ++len) {
+            code = (code + quint32(count[len - 1])) << 1;
+            next[len] = code;
+        }
+        m_entries.assign(size_t(1) << m_bits, 0);
+        for (int s = 0; s < symbols; ++s) {
+            const int len = lengths[s];
+            if (len == 0)
+                continue;
+            const quint32 canonical = next[len]++;
+            if (canonical >= (quint32(1) << len))
+                return false; // over-subscribed
+            // The stream holds a code's bits first bit highest, the reader delivers them lowest first.
+            quint32 reversed = 0;
+            for (int i = 0; i < len; ++i)
+                reversed |= ((canonical >> i) & 1u) << (len - 1 - i);
+            const quint16 entry = quint16((s << 4) | len);
+            for (quint32 i = reversed; i < m_entries.size(); i += quint32(1) << len)
+                m_entries[i] = entry;
+        }
+        return true;
+    }
+
+    // The next symbol, or -1 where the input holds no code.
+    int decode(BitReader &in) const
+    {
+        if (m_entries.empty())
+            return -1;
+        const quint16 entry = m_entries[in.peek(m_bits)];
+        if (entry == 0)
+            return -1;
+        in.skip(entry & 15);
+        return entry >> 4;
+    }
+
+private:
+    int m_bits = 0;
+    std::vector<quint16> m_entries;
+};
+
+constexpr uchar kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                    2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uchar kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+                                      6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr uchar kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+// Reads a dynamic block's header into the two tables.
+bool readDynamicTables(BitReader &in, HuffmanTable &literals, HuffmanTable &distances)
+{
+    const int literalCount = int(in.take(5)) + 257;
+    const int distanceCount = int(in.take(5)) + 1;
+    const int codeLengthCount = int(in.take(4)) + 4;
+    uchar codeLengthLengths[19] = {};
+    for (int i = 0; i < codeLengthCount; ++i)
+        codeLengthLengths[kCodeLengthOrder[i]] = uchar(in.take(3));
+    HuffmanTable codeLengths;
+    if (!codeLengths.build(codeLengthLengths, 19))
+        return false;
+    uchar lengths[286 + 30] = {};
+    const int total = literalCount + distanceCount;
+    for (int i = 0; i < total;) {
+        const int symbol = codeLengths.decode(in);
+        if (symbol < 0 || in.overrun())
+            return false;
+        if (symbol < 16) {
+            lengths[i++] = uchar(symbol);
+            continue;
+        }
+        int repeat = 0;
+        uchar value = 0;
+        if (symbol == 16) {
+            if (i == 0)
+                return false;
+            value = lengths[i - 1];
+            repeat = 3 + int(in.take(2));
+        } else if (symbol == 17) {
+            repeat = 3 + int(in.take(3));
+        } else {
+            repeat = 11 + int(in.take(7));
+        }
+        if (i + repeat > total)
+            return false;
+        std::fill(lengths + i, lengths + i + repeat, value);
+        i += repeat;
+    }
+    if (lengths[256] == 0 || !literals.build(lengths, literalCount))
+        return false;
+    // A block of literals only may carry no distance code at all.
+    const bool anyDistance = std::any_of(lengths + literalCount, lengths + total, [](uchar l) { return l != 0; });
+    return !anyDistance || distances.build(lengths + literalCount, distanceCount);
+}
+
+void fixedTables(HuffmanTable &literals, HuffmanTable &distances)
+{
+    uchar lengths[288];
+    std::fill(lengths, lengths + 144, uchar(8));
+    std::fill(lengths + 144, lengths + 256, uchar(9));
+    std::fill(lengths + 256, lengths + 280, uchar(7));
+    std::fill(lengths + 280, lengths + 288, uchar(8));
+    literals.build(lengths, 288);
+    std::fill(lengths, lengths + 30, uchar(5));
+    distances.build(lengths, 30);
+}
+
+struct LastBlock {
+    quint64 headerBit = 0; // where the final block's header starts
+    quint64 endBit = 0;    // just past its end-of-block code
+};
+
+// Walks the blocks of one complete deflate stream; false when it is not one.
+bool findLastBlock(const uchar *data, size_t size, LastBlock *last)
+{
+    BitReader in(data, size);
+    HuffmanTable literals, distances;
+    for (;;) {
+        const quint64 header = in.position();
+        const bool final = in.take(1) != 0;
+        const quint32 type = in.take(2);
+        if (type == 0) {
+            in.alignToByte();
+            const quint32 length = in.take(16);
+            const quint32 inverse = in.take(16);
+            if ((length ^ inverse) != 0xFFFF)
+                return false;
+            in.skip(quint64(length) * 8);
+        } else if (type == 1 || type == 2) {
+            if (type == 1)
+                fixedTables(literals, distances);
+            else if (!readDynamicTables(in, literals, distances))
+                return false;
+            for (;;) {
+                const int symbol = literals.decode(in);
+                if (symbol < 0 || in.overrun())
+                    return false;
+                if (symbol < 256)
+                    continue;
+                if (symbol == 256)
+                    break;
+                if (symbol > 285)
+                    return false;
+                in.skip(kLengthExtra[symbol - 257]);
+                const int distance = distances.decode(in);
+                if (distance < 0 || distance >= 30)
+                    return false;
+                in.skip(kDistanceExtra[distance]);
+            }
+        } else {
+            return false;
+        }
+        if (in.overrun())
+            return false;
+        if (final) {
+            last->headerBit = header;
+            last->endBit = in.position();
+            return true;
+        }
+    }
+}
+
+// Turns a complete stream (in `stream`, `size` bytes followed by kSlack spare ones) into one that
+// the next piece's stream may follow: its last block no longer final, then an empty stored block.
+// The new size, or 0 when the stream could not be walked.
+size_t makeJoinable(uchar *stream, size_t size)
+{
+    LastBlock last;
+    if (!findLastBlock(stream, size, &last) || (last.endBit + 7) / 8 != size)
+        return 0;
+    stream[last.headerBit >> 3] &= uchar(~(1u << (last.headerBit & 7)));
+    // Three zero bits (not final, stored) from the end-of-block code on, padding to the byte,
+    // then LEN 0 and its complement.
+    const size_t aligned = size_t((last.endBit + 3 + 7) / 8);
+    if (last.endBit & 7)
+        stream[last.endBit >> 3] &= uchar((1u << (last.endBit & 7)) - 1);
+    std::fill(stream + size, stream + aligned, uchar(0));
+    const uchar empty[4] = {0x00, 0x00, 0xFF, 0xFF};
+    std::memcpy(stream + aligned, empty, 4);
+    return aligned + 4;
+}
+
+// ---- Rows and filters -----------------------------------------------------------------------
 
 // One row of a premultiplied ARGB32 image as the file stores it: straight RGBA, or RGB when the
 // image is opaque (bpp 3).
@@ -152,46 +453,110 @@ void filterRow(const uchar *row, const uchar *above, int bytes, uchar *out)
     }
 }
 
-struct Block {
-    qsizetype begin = 0; // into the filtered data
-    qsizetype end = 0;
-    bool last = false;
-    QByteArray deflated;
-    uLong adler = 1;
-    bool ok = false;
-};
-
-// One deflate state per pool thread, reset between blocks: setting one up allocates a few
-// hundred KiB, which fifteen threads doing it for every block turn into page-fault traffic.
-struct Deflater {
-    z_stream z{};
-    bool ready = false;
-    Deflater() { ready = deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
-    ~Deflater()
-    {
-        if (ready)
-            deflateEnd(&z);
-    }
-};
-
-void deflateBlock(const QByteArray &filtered, Block &block)
+// Rows [first, last) stored and filtered into `out` (one filter byte and rowBytes per row).
+void filterRows(const QImage &pixels, int first, int last, int bpp, uchar *out)
 {
-    thread_local Deflater deflater;
-    if (!deflater.ready || deflateReset(&deflater.z) != Z_OK)
-        return;
-    z_stream &z = deflater.z;
-    const auto *data = reinterpret_cast<const Bytef *>(filtered.constData());
-    const uInt length = uInt(block.end - block.begin);
-    block.deflated.resize(qsizetype(deflateBound(&z, length)) + 16);
-    z.next_in = const_cast<Bytef *>(data + block.begin);
-    z.avail_in = length;
-    z.next_out = reinterpret_cast<Bytef *>(block.deflated.data());
-    z.avail_out = uInt(block.deflated.size());
-    const int status = deflate(&z, block.last ? Z_FINISH : Z_SYNC_FLUSH);
-    block.ok = block.last ? status == Z_STREAM_END : (status == Z_OK && z.avail_in == 0);
-    block.deflated.resize(qsizetype(z.total_out));
-    block.adler = adler32(1, data + block.begin, length);
+    const qsizetype rowBytes = qsizetype(pixels.width()) * bpp;
+    std::vector<uchar> rows(size_t(2 * rowBytes), 0);
+    uchar *above = rows.data();
+    uchar *current = rows.data() + rowBytes;
+    if (first > 0)
+        storedRow(pixels, first - 1, bpp, above);
+    for (int y = first; y < last; ++y, out += rowBytes + 1) {
+        storedRow(pixels, y, bpp, current);
+        if (bpp == 4)
+            filterRow<4>(current, above, int(rowBytes), out);
+        else
+            filterRow<3>(current, above, int(rowBytes), out);
+        std::swap(above, current);
+    }
 }
+
+bool isTranslucent(const QImage &pixels, int first, int last)
+{
+    for (int y = first; y < last; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        QRgb all = 0xFF000000u;
+        for (int x = 0; x < pixels.width(); ++x)
+            all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u)
+            return true;
+    }
+    return false;
+}
+
+// One piece of the image: a run of whole rows, filtered and deflated.
+struct Piece {
+    int firstRow = 0;
+    int lastRow = 0;
+    QByteArray deflated;
+    quint32 adler = 1;
+    quint64 rawBytes = 0;
+};
+
+// Filters and deflates a piece; every piece but the image's last is left joinable.
+bool deflatePiece(const QImage &pixels, int bpp, bool lastPiece, Piece &piece)
+{
+    libdeflate_compressor *compressor = threadCompressor();
+    if (!compressor)
+        return false;
+    const qsizetype rowBytes = qsizetype(pixels.width()) * bpp;
+    const size_t raw = size_t(piece.lastRow - piece.firstRow) * size_t(rowBytes + 1);
+    Scratch &scratch = threadScratch();
+    uchar *filtered = grown(scratch.filtered, scratch.filteredSize, raw);
+    filterRows(pixels, piece.firstRow, piece.lastRow, bpp, filtered);
+    piece.rawBytes = raw;
+    piece.adler = libdeflate_adler32(1, filtered, raw);
+    // Room for the stream, the joining block and the reader's slack.
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, raw);
+    uchar *deflated = grown(scratch.deflated, scratch.deflatedSize, bound + 5 + kSlack);
+    size_t size = libdeflate_deflate_compress(compressor, filtered, raw, deflated, bound);
+    if (size == 0)
+        return false;
+    if (!lastPiece) {
+        std::fill(deflated + size, deflated + size + 5 + kSlack, uchar(0));
+        size = makeJoinable(deflated, size);
+        if (size == 0)
+            return false;
+    }
+    piece.deflated = QByteArray(reinterpret_cast<const char *>(deflated), qsizetype(size));
+    return true;
+}
+
+// The files of one export often hold the same picture twice (an icon set's 32-pixel image is
+// both icon_16x16@2x.png and icon_32x32.png, its 512-pixel one two files too), and every file
+// of a set is encoded at once: a picture already being encoded, or encoded a moment ago, is
+// taken from that encode. A cache key names one unchanged state of one image's pixels and is
+// never given to another image, so an answer kept under it cannot go stale.
+class RecentEncodes {
+public:
+    // The shared result for (key, density), and whether the caller is the one to make it.
+    std::pair<std::shared_future<QByteArray>, std::shared_ptr<std::promise<QByteArray>>> claim(qint64 key, int dotsPerMeter)
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        for (const Entry &entry : m_entries)
+            if (entry.key == key && entry.dotsPerMeter == dotsPerMeter)
+                return {entry.png, nullptr};
+        auto mine = std::make_shared<std::promise<QByteArray>>();
+        if (m_entries.size() >= kKept)
+            m_entries.pop_front();
+        m_entries.push_back({key, dotsPerMeter, mine->get_future().share()});
+        return {m_entries.back().png, mine};
+    }
+
+private:
+    // A set's files, with room to spare; the oldest answers go first.
+    static constexpr size_t kKept = 16;
+    struct Entry {
+        qint64 key;
+        int dotsPerMeter;
+        std::shared_future<QByteArray> png;
+    };
+    std::mutex m_lock;
+    std::deque<Entry> m_entries;
+};
+
+QByteArray encodeImage(const QImage &image, int dotsPerMeter);
 
 } // namespace
 
@@ -199,6 +564,19 @@ QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter)
 {
     if (image.isNull())
         return {};
+    static RecentEncodes recent;
+    auto [png, mine] = recent.claim(image.cacheKey(), dotsPerMeter);
+    // Whoever waits here waits for an encode that is running on another thread (which runs
+    // every piece of it that nobody else has started), never for queued work.
+    if (mine)
+        mine->set_value(encodeImage(image, dotsPerMeter));
+    return png.get();
+}
+
+namespace {
+
+QByteArray encodeImage(const QImage &image, int dotsPerMeter)
+{
     // Premultiplied ARGB32, the canvas format, is what every export image is already in.
     const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied
                               ? image
@@ -211,73 +589,37 @@ QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter)
     if (maxRowBytes + 1 > std::numeric_limits<int>::max() / std::max(1, h))
         return {};
 
-    // Row blocks: the unit of every parallel pass below.
-    const int rowsPerBlock = int(std::max<qsizetype>(1, kBlockBytes / (maxRowBytes + 1)));
-    std::vector<int> firstRows;
-    for (int y = 0; y < h; y += rowsPerBlock)
-        firstRows.push_back(y);
+    // Pieces of whole rows: the unit of every parallel pass below.
+    const int rowsPerPiece = int(std::max<qsizetype>(1, kPieceBytes / (maxRowBytes + 1)));
+    std::vector<Piece> pieces;
+    for (int y = 0; y < h; y += rowsPerPiece) {
+        Piece piece;
+        piece.firstRow = y;
+        piece.lastRow = std::min(h, y + rowsPerPiece);
+        pieces.push_back(std::move(piece));
+    }
+    const auto forEachPiece = [&pieces](const std::function<void(Piece &)> &work) {
+        platform::concurrentFor(qsizetype(pieces.size()), [&](qsizetype i) { work(pieces[size_t(i)]); });
+    };
 
     // Opaque images are stored without alpha.
     std::atomic<bool> translucent{false};
     if (pixels.hasAlphaChannel()) {
-        forEachBlock(firstRows, [&](int first) {
-            const int last = std::min(h, first + rowsPerBlock);
-            for (int y = first; y < last && !translucent.load(std::memory_order_relaxed); ++y) {
-                const QRgb *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
-                for (int x = 0; x < w; ++x) {
-                    if (qAlpha(row[x]) != 255) {
-                        translucent = true;
-                        break;
-                    }
-                }
-            }
+        forEachPiece([&](Piece &piece) {
+            if (!translucent.load(std::memory_order_relaxed) && isTranslucent(pixels, piece.firstRow, piece.lastRow))
+                translucent = true;
         });
     }
     const bool opaque = !translucent;
     const int bpp = opaque ? 3 : 4;
-    const qsizetype rowBytes = qsizetype(w) * bpp;
 
-    // Each block converts its rows (and the one above its first) to the stored form and filters
-    // them; a row's filter needs only the stored row above it.
-    QByteArray filtered(qsizetype(h) * (rowBytes + 1), Qt::Uninitialized);
-    forEachBlock(firstRows, [&](int first) {
-        const int last = std::min(h, first + rowsPerBlock);
-        std::vector<uchar> above(size_t(rowBytes), 0);
-        std::vector<uchar> current(static_cast<size_t>(rowBytes));
-        if (first > 0)
-            storedRow(pixels, first - 1, bpp, above.data());
-        for (int y = first; y < last; ++y) {
-            storedRow(pixels, y, bpp, current.data());
-            uchar *out = reinterpret_cast<uchar *>(filtered.data()) + qsizetype(y) * (rowBytes + 1);
-            if (bpp == 4)
-                filterRow<4>(current.data(), above.data(), int(rowBytes), out);
-            else
-                filterRow<3>(current.data(), above.data(), int(rowBytes), out);
-            std::swap(above, current);
-        }
+    std::atomic<bool> failed{false};
+    forEachPiece([&](Piece &piece) {
+        if (!deflatePiece(pixels, bpp, &piece == &pieces.back(), piece))
+            failed = true;
     });
-
-    std::vector<Block> blocks;
-    for (qsizetype begin = 0; begin < filtered.size(); begin += kBlockBytes) {
-        Block block;
-        block.begin = begin;
-        block.end = std::min(filtered.size(), begin + kBlockBytes);
-        block.last = block.end == filtered.size();
-        blocks.push_back(block);
-    }
-    forEachBlock(blocks, [&](Block &block) { deflateBlock(filtered, block); });
-
-    QByteArray zlibStream;
-    zlibStream.append(char(0x78));
-    zlibStream.append(char(0x9C));
-    uLong adler = 1;
-    for (const Block &block : blocks) {
-        if (!block.ok)
-            return {};
-        zlibStream.append(block.deflated);
-        adler = adler32_combine(adler, block.adler, z_off_t(block.end - block.begin));
-    }
-    put32(zlibStream, quint32(adler));
+    if (failed)
+        return {};
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
@@ -292,10 +634,11 @@ QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter)
     if (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)) {
         chunk(png, "sRGB", QByteArray(1, char(0))); // perceptual
     } else if (const QByteArray icc = space.iccProfile(); !icc.isEmpty()) {
-        uLongf size = compressBound(uLong(icc.size()));
-        QByteArray packed(qsizetype(size), Qt::Uninitialized);
-        if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
-                      reinterpret_cast<const Bytef *>(icc.constData()), uLong(icc.size()), kLevel) == Z_OK) {
+        libdeflate_compressor *compressor = threadCompressor();
+        QByteArray packed(qsizetype(libdeflate_zlib_compress_bound(compressor, size_t(icc.size()))), Qt::Uninitialized);
+        const size_t size = libdeflate_zlib_compress(compressor, icc.constData(), size_t(icc.size()),
+                                                     packed.data(), size_t(packed.size()));
+        if (size > 0) {
             packed.resize(qsizetype(size));
             chunk(png, "iCCP", QByteArray("ICC Profile") + '\0' + '\0' + packed);
         }
@@ -307,7 +650,34 @@ QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter)
         density.append(char(1)); // per metre
         chunk(png, "pHYs", density);
     }
-    chunk(png, "IDAT", zlibStream);
+
+    // The image data, written in place: length, type, the zlib header, the pieces, the Adler-32
+    // of the filtered bytes, the chunk's CRC.
+    size_t streamBytes = 2 + 4;
+    quint32 adler = 1;
+    for (const Piece &piece : pieces) {
+        streamBytes += size_t(piece.deflated.size());
+        adler = adler32Combine(adler, piece.adler, piece.rawBytes);
+    }
+    if (streamBytes > size_t(std::numeric_limits<qint32>::max()) - 64)
+        return {};
+    const qsizetype idat = png.size();
+    png.resize(idat + 8 + qsizetype(streamBytes) + 4);
+    auto *out = reinterpret_cast<uchar *>(png.data()) + idat;
+    put32(out, quint32(streamBytes));
+    std::memcpy(out + 4, "IDAT", 4);
+    uchar *at = out + 8;
+    *at++ = 0x78; // deflate, 32 KiB window
+    *at++ = 0x9C; // no dictionary; the level field is only a hint
+    for (const Piece &piece : pieces) {
+        std::memcpy(at, piece.deflated.constData(), size_t(piece.deflated.size()));
+        at += piece.deflated.size();
+    }
+    put32(at, adler);
+    at += 4;
+    put32(at, libdeflate_crc32(0, out + 4, size_t(at - (out + 4))));
     chunk(png, "IEND", QByteArray());
     return png;
 }
+
+} // namespace

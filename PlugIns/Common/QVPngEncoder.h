@@ -1,15 +1,18 @@
 #pragma once
 // QVPngEncoder: the PNG files of every export. An icon set is mostly one 1024-pixel image, and a
-// single deflate stream over it takes longer than rendering the whole set, so the filtered rows
-// are compressed in blocks side by side on the worker pool and joined into one zlib stream (each
-// block is flushed to a byte boundary, so the blocks simply concatenate; the adler32 sums are
-// combined). Rows are filtered with the usual per-row heuristic, in parallel too.
+// single deflate stream over it takes longer than rendering the whole set, so the image is cut
+// into pieces of whole rows that are filtered (the usual per-row heuristic) and deflated side by
+// side on the worker pool with libdeflate, then joined into one zlib stream: every piece but the
+// last ends in a non-final block and an empty stored block, so the next piece's bytes simply
+// follow; the Adler-32 sums of the pieces are combined. Each pool thread keeps its compressor
+// and scratch buffers from file to file.
 //
 // Output: 8-bit RGBA (RGB when the image is opaque), straight (not premultiplied) alpha, an sRGB
 // chunk for sRGB images or the ICC profile for others, and a pHYs chunk for the given density.
 // Decoders see an ordinary PNG.
 //
-// Threading: no state; any thread, including worker-pool threads.
+// Threading: no shared state (each thread has its own compressor); any thread, including
+// worker-pool threads.
 
 #include <QByteArray>
 #include <QImage>

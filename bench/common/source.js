@@ -29,10 +29,6 @@ function makeSource(sharp, file) {
   return sharp(px, { raw: { width: side, height: side, channels: 4 } }).png().toFile(file);
 }
 
-const isPng = (b) => b.length >= 26 && b.readUInt32BE(0) === 0x89504e47;
-// PNG colour types 4 and 6 carry alpha.
-const pngInfo = (b) => ({ size: b.readUInt32BE(16), alpha: (b[25] & 4) !== 0 });
-
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];

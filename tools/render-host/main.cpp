@@ -219,7 +219,8 @@ platform::ImageLoadResult loadImage(const QString &path)
             bitmap = reader.read();
     }
     if (!bitmap.isNull()) {
-        bitmap = bitmap.convertToFormat(platform::kCanvasFormat);
+        // In place: premultiplying keeps the depth, so the pixels need no second 4 MB buffer.
+        bitmap.convertTo(platform::kCanvasFormat);
         if (!bitmap.colorSpace().isValid())
             bitmap.setColorSpace(QColorSpace(QColorSpace::SRgb));
         return {platform::Image(bitmap), QString()};
