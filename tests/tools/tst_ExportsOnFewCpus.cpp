@@ -99,11 +99,6 @@ private Q_SLOTS:
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
         host.setProcessEnvironment(env);
         host.setProcessChannelMode(QProcess::MergedChannels);
-        // No session bus: these exports' notifications would otherwise reach the fake
-        // notification service of whichever renderer test runs beside this one.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        host.setProcessEnvironment(environment);
         host.start(kRenderHost, {"--plugin", plugin, "--image", m_source, "--export", exportName, "--out", out});
         QVERIFY2(host.waitForFinished(30000), qPrintable(QStringLiteral("%1 did not finish on %2 CPU(s)")
                                                              .arg(exportName).arg(cpus)));
