@@ -1,5 +1,6 @@
 #include "QVValueBarView.h"
 
+#include "QVAccessibleControl.h"
 #include "QVValueLayer.h"
 
 #include <QPainter>
@@ -68,6 +69,7 @@ void QVValueBarView::setDoubleValue(double value)
 {
     m_doubleValue = value;
     m_valueSet = true;
+    QVAccessibleControl::notifyValueChanged(this, value);
     if (m_valueLayer->setDoubleValue(value))
         update();
 }
