@@ -41,6 +41,7 @@ void QVAudioSlider::buildLayers()
 {
     m_sliderTick = std::make_unique<QVSliderTickLayer>();
     m_knobCentre = kKnobWidth / 2; // a new knob's frame starts at x = 0
+    m_knobTrackWidth = valueLayerFrame().width();
 }
 
 void QVAudioSlider::applyContentsScale(qreal scale)
@@ -89,14 +90,19 @@ double QVAudioSlider::knobCentreForValue(double value, double maxValue, qreal tr
 void QVAudioSlider::setDoubleValue(double value)
 {
     QVValueBarView::setDoubleValue(value);
-    m_knobCentre = knobCentreForValue(value, maxValue(), valueLayerFrame().width());
+    m_knobTrackWidth = valueLayerFrame().width();
+    m_knobCentre = knobCentreForValue(value, maxValue(), m_knobTrackWidth);
     update();
 }
 
 void QVAudioSlider::resizeEvent(QResizeEvent *event)
 {
     QVValueBarView::resizeEvent(event);
-    m_knobCentre = knobCentreForValue(doubleValue(), maxValue(), valueLayerFrame().width());
+    // A track of another width: the knob goes where the value now belongs.
+    if (valueLayerFrame().width() == m_knobTrackWidth)
+        return;
+    m_knobTrackWidth = valueLayerFrame().width();
+    m_knobCentre = knobCentreForValue(doubleValue(), maxValue(), m_knobTrackWidth);
 }
 
 void QVAudioSlider::tellDelegate(QVAudioSliderDelegate::Method method)

@@ -10,7 +10,8 @@
 // 0 puts it at x = 0, the maximum at the view's width - 6. A value above the maximum moves the
 // knob beyond the track while the track keeps its fill. With a maximum of 0, or a view too
 // narrow to have a track, the knob stays at the left end. awakeFromNib() leaves the knob's frame
-// at x = 0 until the next value; a resize puts it where the current value belongs.
+// at x = 0 until the next value; a resize to another width puts it where the current value
+// belongs.
 //
 // Mouse (the left button; no press on the slider ever moves the window):
 //   press    on the knob: the delegate's progressValueWillChange; elsewhere nothing
@@ -86,4 +87,5 @@ private:
     std::unique_ptr<QVSliderTickLayer> m_sliderTick;
     QVAudioSliderDelegate *m_delegate = nullptr;
     double m_knobCentre = 0;
+    qreal m_knobTrackWidth = -1; // the track's width when the knob was last placed
 };

@@ -11,12 +11,11 @@
 // the old one). Threading: main thread only.
 
 #include "QVInterface3Export.h"
+#include "QVSeparatorSubview.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QScrollArea>
-
-class QVSeparatorSubview;
 
 class QVINTERFACE3_EXPORT QVTableSeparatorScrollView : public QScrollArea {
     Q_OBJECT
