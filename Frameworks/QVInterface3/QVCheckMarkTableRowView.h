@@ -33,7 +33,8 @@ public:
     static QColor markColor(bool vibrantDark);
 
 protected:
-    void drawSelectionInRect(QPainter &painter, const QSizeF &rowSize, bool vibrantDark) const override;
+    void drawSelectionInRect(QPainter &painter, const QSizeF &rowSize,
+                             bool vibrantDark) const override;
 
 private:
     bool m_isLeftMark = false;

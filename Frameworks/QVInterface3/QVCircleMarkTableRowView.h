@@ -27,7 +27,8 @@ public:
     static QColor markColor() { return QColor(255, 129, 0); }
 
 protected:
-    void drawSelectionInRect(QPainter &painter, const QSizeF &rowSize, bool vibrantDark) const override;
+    void drawSelectionInRect(QPainter &painter, const QSizeF &rowSize,
+                             bool vibrantDark) const override;
 
 private:
     bool m_isLeftMark = false;

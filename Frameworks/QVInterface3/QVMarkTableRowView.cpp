@@ -18,7 +18,8 @@ void QVMarkTableRowView::install(QAbstractItemView *view)
         setParent(view);
     view->setItemDelegate(this);
     QPalette palette = view->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Highlight, Qt::transparent);
     view->setPalette(palette);
 }

@@ -160,8 +160,9 @@ void QVTableViewWithEmptyHolder::removeRowsAtIndexes(const QList<int> &rows, Row
 bool QVTableViewWithEmptyHolder::isObscured(const QList<platform::StackedWindow> &windows,
                                             quint64 ownNumber)
 {
-    const auto own = std::find_if(windows.begin(), windows.end(),
-                                  [ownNumber](const platform::StackedWindow &w) { return w.number == ownNumber; });
+    const auto own = std::find_if(windows.begin(), windows.end(), [ownNumber](const auto &w) {
+        return w.number == ownNumber;
+    });
     if (own == windows.end())
         return false;
     const QRect bounds = own->bounds;
@@ -259,8 +260,11 @@ void QVTableViewWithEmptyHolder::toggleRowAt(const QPoint &position)
     const int lastColumn = std::max(0, model()->columnCount(rootIndex()) - 1);
     QItemSelection selection;
     for (int r : std::as_const(rows))
-        selection.select(model()->index(r, 0, rootIndex()), model()->index(r, lastColumn, rootIndex()));
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection.select(model()->index(r, 0, rootIndex()),
+                         model()->index(r, lastColumn, rootIndex()));
+    // One change of the selection, from the old set to the new.
+    selectionModel()->select(selection,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void QVTableViewWithEmptyHolder::mousePressEvent(QMouseEvent *event)

@@ -49,7 +49,9 @@ class QVINTERFACE3_EXPORT QVWorkspaceView : public QWidget {
 
 public:
     enum Corner : unsigned { LowerLeft = 1, UpperLeft = 2, UpperRight = 4, LowerRight = 8 };
-    enum BackgroundMode : unsigned { ColorBackground = 0, PatternBackground = 1, ImageBackground = 2 };
+    enum BackgroundMode : unsigned {
+        ColorBackground = 0, PatternBackground = 1, ImageBackground = 2
+    };
 
     explicit QVWorkspaceView(QWidget *parent = nullptr);
     ~QVWorkspaceView() override;

@@ -36,21 +36,33 @@ Reply<T> answer(T *(*read)(xcb_connection_t *, Cookie, xcb_generic_error_t **),
     return nullptr;
 }
 
-enum AtomIndex { ClientListStacking, WindowType, TypeDock, TypeDesktop, FrameExtents, State, StateHidden, AtomCount };
+enum AtomIndex {
+    ClientListStacking, WindowType, TypeDock, TypeDesktop, FrameExtents, State, StateHidden,
+    AtomCount
+};
 constexpr std::array<const char *, AtomCount> kAtomNames{
     "_NET_CLIENT_LIST_STACKING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK",
     "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_FRAME_EXTENTS", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"};
 
-std::array<xcb_atom_t, AtomCount> internAtoms(xcb_connection_t *connection)
+// The atoms, asked for once per connection (they keep their numbers while the server runs).
+const std::array<xcb_atom_t, AtomCount> &internAtoms(xcb_connection_t *connection)
 {
+    static xcb_connection_t *known = nullptr;
+    static std::array<xcb_atom_t, AtomCount> atoms{};
+    if (known == connection)
+        return atoms;
     std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
     for (int i = 0; i < AtomCount; ++i)
-        cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(kAtomNames[i])), kAtomNames[i]);
-    std::array<xcb_atom_t, AtomCount> atoms{};
+        cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(kAtomNames[i])),
+                                     kAtomNames[i]);
+    bool all = true;
     for (int i = 0; i < AtomCount; ++i) {
         const auto reply = answer(xcb_intern_atom_reply, connection, cookies[i]);
         atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        all = all && reply;
     }
+    if (all)
+        known = connection;
     return atoms;
 }
 
@@ -99,13 +111,14 @@ std::optional<QList<StackedWindow>> windowsInFrontOf(const QWidget *widget)
     if (!ownGeometry)
         return std::nullopt;
     const xcb_window_t root = ownGeometry->root;
-    const auto atoms = internAtoms(connection);
+    const auto &atoms = internAtoms(connection);
     if (std::find(atoms.begin(), atoms.end(), xcb_atom_t(XCB_ATOM_NONE)) != atoms.end())
         return std::nullopt;
 
-    const auto stackingReply = answer(
-        xcb_get_property_reply, connection,
-        xcb_get_property(connection, 0, root, atoms[ClientListStacking], XCB_ATOM_WINDOW, 0, 16384));
+    const auto stackingReply =
+        answer(xcb_get_property_reply, connection,
+               xcb_get_property(connection, 0, root, atoms[ClientListStacking], XCB_ATOM_WINDOW,
+                                0, 16384));
     // Bottom to top.
     const std::vector<xcb_window_t> stacking = items<xcb_window_t>(stackingReply.get());
     const auto ownAt = std::find(stacking.begin(), stacking.end(), ownWindow);
@@ -115,12 +128,12 @@ std::optional<QList<StackedWindow>> windowsInFrontOf(const QWidget *widget)
     std::vector<Requests> requests;
     for (auto it = ownAt; it != stacking.end(); ++it) {
         const xcb_window_t w = *it;
-        requests.push_back({w, xcb_get_window_attributes(connection, w),
-                            xcb_get_geometry(connection, w),
-                            xcb_translate_coordinates(connection, w, root, 0, 0),
-                            xcb_get_property(connection, 0, w, atoms[WindowType], XCB_ATOM_ATOM, 0, 32),
-                            xcb_get_property(connection, 0, w, atoms[FrameExtents], XCB_ATOM_CARDINAL, 0, 4),
-                            xcb_get_property(connection, 0, w, atoms[State], XCB_ATOM_ATOM, 0, 64)});
+        requests.push_back(
+            {w, xcb_get_window_attributes(connection, w), xcb_get_geometry(connection, w),
+             xcb_translate_coordinates(connection, w, root, 0, 0),
+             xcb_get_property(connection, 0, w, atoms[WindowType], XCB_ATOM_ATOM, 0, 32),
+             xcb_get_property(connection, 0, w, atoms[FrameExtents], XCB_ATOM_CARDINAL, 0, 4),
+             xcb_get_property(connection, 0, w, atoms[State], XCB_ATOM_ATOM, 0, 64)});
     }
 
     QList<StackedWindow> list;
