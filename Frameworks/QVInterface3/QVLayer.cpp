@@ -11,12 +11,9 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+QVLayer::~QVLayer() = default;
 
-// Appends a tangent arc as the path operation "arc to point" defines it: from the current
-// point towards `corner`, turning towards `towards`, with `radius`. A degenerate corner (the
-// current point on it, the three points on a line, or no radius) is a straight line to it.
-void arcToPoint(QPainterPath &path, QPointF corner, QPointF towards, qreal radius)
+void QVLayer::arcToPoint(QPainterPath &path, QPointF corner, QPointF towards, qreal radius)
 {
     const QPointF current = path.currentPosition();
     const QPointF in = current - corner;   // from the corner back to where we are
@@ -39,7 +36,7 @@ void arcToPoint(QPainterPath &path, QPointF corner, QPointF towards, qreal radiu
     const QPointF centre = corner + bisector * (radius / std::sin(theta / 2));
 
     path.lineTo(t1);
-    // QPainterPath angles run the other way round from the y-up angles computed here.
+    // QPainterPath's angles turn the other way round from atan2's in the same coordinates.
     const qreal start = std::atan2(t1.y() - centre.y(), t1.x() - centre.x());
     const qreal end = std::atan2(t2.y() - centre.y(), t2.x() - centre.x());
     qreal sweep = end - start;
@@ -50,10 +47,6 @@ void arcToPoint(QPainterPath &path, QPointF corner, QPointF towards, qreal radiu
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
     path.arcTo(box, -start * 180 / std::numbers::pi, -sweep * 180 / std::numbers::pi);
 }
-
-} // namespace
-
-QVLayer::~QVLayer() = default;
 
 void QVLayer::setContentsScale(qreal scale)
 {

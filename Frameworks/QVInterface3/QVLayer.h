@@ -49,6 +49,11 @@ public:
     // nothing (rect narrower or lower than twice the radius) the inner corners all fall to the
     // origin, as the bar's design expects for a very short filled part.
     static QPainterPath newPathForRoundedRect(const QRectF &rect, qreal radius);
+    // Appends a tangent arc as the path operation "arc to point" defines it: from the current
+    // point towards `corner`, turning towards `towards`, with `radius`. A degenerate corner (the
+    // current point on it, the three points on a line, or no radius) is a straight line to it.
+    // Works in y-up and y-down coordinates alike.
+    static void arcToPoint(QPainterPath &path, QPointF corner, QPointF towards, qreal radius);
     // A colour given in the generic RGB working space (components 0 to 1), as sRGB.
     static QColor genericRGBColor(qreal red, qreal green, qreal blue, qreal alpha = 1.0);
     static QColor genericGray(qreal gray, qreal alpha = 1.0)

@@ -1,23 +1,45 @@
 // A demonstration window of the interface controls: a frameless dark window that moves by its
 // background, with close, minimise and zoom window buttons of one group (their rollover shows
 // on all three together), a styled button that shows an alert, etched separators and a striped
-// progress indicator that a second button starts and stops.
+// progress indicator that a second button starts and stops. Below them a workspace card with
+// rounded top corners (a press on it moves the window too) holds the underlined text field and
+// the static slider. On the right, over a sidebar background behind an edge line: a file list in
+// a separator scroll view (click rows to toggle their check marks, Remove fades the checked rows
+// out, the placeholder shows once the list is empty, Add brings rows back), a short list with
+// circle marks, and the audio slider, which drives the level bar and the line progress bar; a
+// textured strip at the bottom.
 //
 //   interface-demo                      opens the window
 //   interface-demo --screenshot FILE    draws the window once into FILE (PNG) and quits
 //   interface-demo --alert-screenshot FILE   the same with the alert
 #include "QVAlert.h"
+#include "QVAudioSlider.h"
 #include "QVButton.h"
+#include "QVCheckMarkTableRowView.h"
+#include "QVCircleMarkTableRowView.h"
 #include "QVHLView.h"
+#include "QVLevelIndex.h"
+#include "QVLineProgressView.h"
+#include "QVLineView.h"
 #include "QVProgressIndicator.h"
+#include "QVRegularLineView.h"
+#include "QVSidebarBackground.h"
+#include "QVSlider.h"
+#include "QVTableSeparatorScrollView.h"
+#include "QVTableViewWithEmptyHolder.h"
+#include "QVTextField.h"
+#include "QVTexturedBackground.h"
 #include "QVWindowButton.h"
+#include "QVWorkspaceView.h"
 
 #include "BackgroundWindowMover.h"
 #include "Resources.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QWidget>
 
@@ -54,6 +76,67 @@ QVWindowButton *windowButton(QWidget *window, const QString &kind, int x,
     return button;
 }
 
+// The slider shows its value and hands it, as a share of its range, to the two bars.
+class SliderReport : public QVAudioSliderDelegate {
+public:
+    SliderReport(QLabel *label, QVLevelIndex *level, QVLineProgressView *line)
+        : m_label(label), m_level(level), m_line(line)
+    {
+    }
+    bool respondsTo(Method) const override { return true; }
+    void progressValueWillChange(QVAudioSlider *slider) override { show(slider, "grabbed"); }
+    void progressValueIsChange(QVAudioSlider *slider) override { show(slider, "dragging"); }
+    void progressValueDidChange(QVAudioSlider *slider) override { show(slider, "released"); }
+
+    void show(QVAudioSlider *slider, const char *what)
+    {
+        const double share = slider->maxValue() > 0 ? slider->doubleValue() / slider->maxValue() : 0;
+        m_label->setText(QStringLiteral("%1 %2").arg(qRound(slider->doubleValue())).arg(QLatin1String(what)));
+        m_level->setDoubleValue(share * m_level->maxValue());
+        m_line->setDoubleValue(float(share));
+        m_line->update();
+    }
+
+private:
+    QLabel *m_label;
+    QVLevelIndex *m_level;
+    QVLineProgressView *m_line;
+};
+
+// Every row may be checked.
+class AnyRow : public QVTableViewDelegate {
+public:
+    bool respondsTo(Method) const override { return true; }
+    bool shouldSelectRow(QVTableViewWithEmptyHolder *, int) override { return true; }
+};
+
+QVTableViewWithEmptyHolder *plainTable(QWidget *parent, QAbstractItemModel *model, int rowHeight)
+{
+    auto *table = new QVTableViewWithEmptyHolder(parent);
+    table->setModel(model);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->setShowGrid(false);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Light text straight on the dark window.
+    QPalette palette = table->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, QColor(0xf2, 0xf2, 0xf2));
+    table->setPalette(palette);
+    table->viewport()->setAutoFillBackground(false);
+    return table;
+}
+
+void fillFiles(QStandardItemModel *files)
+{
+    for (const char *name : {"icon_16x16.png", "icon_32x32.png", "icon_128x128.png",
+                             "icon_256x256.png", "icon_512x512.png", "icon_512x512@2x.png"})
+        files->appendRow(new QStandardItem(QString::fromLatin1(name)));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -72,7 +155,7 @@ int main(int argc, char **argv)
     QWidget window(nullptr, Qt::FramelessWindowHint);
     window.setObjectName(QStringLiteral("DemoWindow"));
     window.setProperty("appearance", QStringLiteral("vibrantDark"));
-    window.resize(360, 200);
+    window.resize(740, 430);
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, QColor(0x2a, 0x2a, 0x2d));
     palette.setColor(QPalette::WindowText, QColor(0xf2, 0xf2, 0xf2));
@@ -130,6 +213,102 @@ int main(int argc, char **argv)
             stripes->setTitle(QStringLiteral("Stop stripes"));
         }
     });
+
+    // A workspace card: rounded upper corners, a border, and a press on it moves the window.
+    auto *card = new QVWorkspaceView(&window);
+    card->setGeometry(20, 200, 320, 210);
+    card->setBackgroundColor(QColor(0x38, 0x38, 0x3c));
+    card->setCornerPosition(QVWorkspaceView::UpperLeft | QVWorkspaceView::UpperRight);
+    card->setCornerRadius(10);
+    card->setBorderLineWidth(2);
+    card->setBorderColor(QColor(0x60, 0x60, 0x66));
+    card->setIsCanMove(true);
+    auto *field = new QVTextField(card);
+    field->setPlaceholderText(QStringLiteral("Name of the icon set"));
+    field->setGeometry(16, 20, 288, 26);
+    QPalette fieldPalette = field->palette();
+    fieldPalette.setColor(QPalette::Text, QColor(0xf2, 0xf2, 0xf2));
+    field->setPalette(fieldPalette);
+    auto *sliderPicture = new QVSlider(card);
+    sliderPicture->setGeometry(16, 66, 140, 24);
+    sliderPicture->setAccessibleName(QStringLiteral("Slider picture"));
+    auto *cardNote = new QLabel(QStringLiteral("A slider picture; drag the card to move."), card);
+    cardNote->setGeometry(16, 100, 290, 20);
+    auto *textured = new QVTexturedBackground(card);
+    textured->setGeometry(2, 140, 316, 68);
+    auto *texturedNote = new QLabel(QStringLiteral("Textured background"), textured);
+    texturedNote->setGeometry(14, 24, 200, 20);
+
+    // The right-hand column over a sidebar background, behind an edge line.
+    auto *sidebar = new QVSidebarBackground(&window);
+    sidebar->setGeometry(370, 0, 370, 430);
+    auto *edge = new QVLineView(&window);
+    edge->setGeometry(369, 0, 1, 430);
+    edge->setPosition(QStringLiteral("left"));
+    edge->setIsAppearance(true);
+
+    auto *filesTitle = new QLabel(QStringLiteral("Files (click to check, Remove takes the checked)"), sidebar);
+    filesTitle->setGeometry(20, 12, 330, 20);
+    auto *files = new QStandardItemModel(&window);
+    fillFiles(files);
+    auto *scroll = new QVTableSeparatorScrollView(sidebar);
+    scroll->setGeometry(20, 36, 330, 150);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *fileTable = plainTable(nullptr, files, 24);
+    fileTable->setAccessibleName(QStringLiteral("Files"));
+    scroll->setWidget(fileTable);
+    fileTable->setAutoFillBackground(false); // the scroll area gave it the window's colour
+    static AnyRow anyRow;
+    fileTable->setDelegate(&anyRow);
+    fileTable->setIsCustomMouseDown(true);
+    (new QVCheckMarkTableRowView(fileTable))->install(fileTable);
+    auto *empty = new QLabel(QStringLiteral("No files: press Add"));
+    empty->setAccessibleName(QStringLiteral("No files"));
+    empty->setAlignment(Qt::AlignCenter);
+    fileTable->setEmptyPlaceholder(empty);
+    auto *add = new QVButton(sidebar);
+    add->setTitle(QStringLiteral("Add"));
+    add->setBorder(true);
+    add->setGeometry(20, 196, 80, 26);
+    QObject::connect(add, &QVButton::triggered, &window, [files] { fillFiles(files); });
+    auto *remove = new QVButton(sidebar);
+    remove->setTitle(QStringLiteral("Remove"));
+    remove->setBorder(true);
+    remove->setGeometry(110, 196, 90, 26);
+    QObject::connect(remove, &QVButton::triggered, &window, [fileTable] {
+        fileTable->removeRowsAtIndexes(fileTable->selectedRowIndexes(),
+                                       QVTableViewWithEmptyHolder::RowAnimation::Fade);
+    });
+    auto *rule = new QVRegularLineView(sidebar);
+    rule->setGeometry(20, 232, 330, 1);
+    rule->setLineColor(QColor(0x70, 0x70, 0x76));
+
+    auto *sizes = new QStandardItemModel(&window);
+    for (const char *size : {"Small", "Medium", "Large"})
+        sizes->appendRow(new QStandardItem(QString::fromLatin1(size)));
+    auto *sizeTable = plainTable(sidebar, sizes, 22);
+    sizeTable->setGeometry(20, 242, 330, 66);
+    sizeTable->setAccessibleName(QStringLiteral("Sizes"));
+    sizeTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    (new QVCircleMarkTableRowView(sizeTable))->install(sizeTable);
+    sizeTable->selectRow(1);
+
+    auto *slider = new QVAudioSlider(sidebar);
+    slider->setGeometry(20, 326, 220, 12);
+    slider->setAccessibleName(QStringLiteral("Volume"));
+    auto *sliderValue = new QLabel(sidebar);
+    sliderValue->setGeometry(250, 322, 110, 20);
+    auto *level = new QVLevelIndex(sidebar);
+    level->setGeometry(20, 352, 220, 12);
+    level->setAccessibleName(QStringLiteral("Level"));
+    auto *upload = new QVLineProgressView(sidebar);
+    upload->setGeometry(20, 378, 330, 3);
+    upload->setAccessibleName(QStringLiteral("Upload"));
+    static SliderReport report(sliderValue, level, upload);
+    slider->setDelegate(&report);
+    slider->setDoubleValue(25);
+    report.show(slider, "");
 
     window.show();
     window.activateWindow();

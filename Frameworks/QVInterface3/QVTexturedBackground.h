@@ -1,0 +1,23 @@
+#pragma once
+// QVTexturedBackground: a view that fills itself with a translucent colour by its window's
+// appearance, read at each paint: grey 44 at 40 % in a vibrant dark window, grey 235 at 40 %
+// elsewhere. What is behind the view shows through. Main thread only.
+
+#include "QVInterface3Export.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QVINTERFACE3_EXPORT QVTexturedBackground : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit QVTexturedBackground(QWidget *parent = nullptr);
+    ~QVTexturedBackground() override;
+
+    // The fill for a window of the vibrant dark appearance or another.
+    static QColor fillColor(bool vibrantDark);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
