@@ -4,7 +4,8 @@
 // wells, the export commands with their completion, the page switches, and the teardown.
 //
 // Call order (the target tabs):
-//   1. construction: the subclass loads its plug-in (plugInFactory) and makes its renderer;
+//   1. construction: the subclass loads its plug-in (plugInFactory, through QVPlugInLoader's
+//      shared loader) and makes its renderer;
 //      a missing plug-in leaves the panel without one, with one log line
 //   2. setSourceImage (the subclass's setMain...Image), once
 //   3. loadView: the form, the first page, "PreparingDZ" in every well
@@ -41,6 +42,7 @@
 // Plug-in modules are loaded by absolute path and never unloaded.
 
 #include "Image.h"
+#include "QVPlugInLoader.h"
 #include "QVRendererInterface.h"
 #include "QVShellServices.h"
 
@@ -92,23 +94,16 @@ public:
     // The identifier of the panel's tab ("OS X Icons", ...).
     QString targetIdentifier() const { return m_targetIdentifier; }
 
-    // --- Plug-ins -------------------------------------------------------------------------
-    // The application's built-in plug-ins folder: applicationDirPath()/../lib/tandrel/PlugIns.
-    static QString builtInPlugInsPath();
-    // The folder plug-ins are loaded from: builtInPlugInsPath() unless a test named another
-    // (an empty folder restores the default).
-    static QString plugInsPath();
-    static void setPlugInsPath(const QString &folder);
-    // Tests: `root` stands for the module `moduleName` ("QVWebRenderer") instead of loading it;
-    // not owned, null removes it.
-    static void injectPlugIn(const QString &moduleName, QObject *root);
-    // The module's root object: injected, else plugInsPath()/<moduleName>.so loaded by absolute
-    // path; null (logged once per call) when it cannot be loaded.
-    static QObject *plugInRoot(const QString &moduleName);
+    // --- Plug-ins ----------------------------------------------------------------------
+    // The module's root object as `Factory`, from QVPlugInLoader::shared(); null, with one log
+    // line, when it cannot be loaded.
     template <class Factory>
     static Factory *plugInFactory(const QString &moduleName)
     {
-        return qobject_cast<Factory *>(plugInRoot(moduleName));
+        auto *factory = QVPlugInLoader::shared().factory<Factory>(moduleName);
+        if (!factory)
+            logMissingPlugIn(moduleName);
+        return factory;
     }
     // Whether the panel holds a renderer.
     virtual bool hasPlugIn() const = 0;
@@ -214,6 +209,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static void logMissingPlugIn(const QString &moduleName);
+
     struct Well {
         QPointer<QVImageWell> well;
         int slot;
