@@ -8,11 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QProcess>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -224,25 +222,14 @@ QByteArray QVMacExportWriter::appIconsetContents()
                                    {QStringLiteral("scale"), QString::fromLatin1(file.scale)},
                                    {QStringLiteral("filename"), QString::fromLatin1(file.name)}});
     }
-    const QJsonObject contents{
-        {QStringLiteral("images"), entries},
-        {QStringLiteral("info"),
-         QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("author"), QStringLiteral("tandrel")}}}};
-    return QJsonDocument(contents).toJson(QJsonDocument::Indented);
+    return QVImageFileWriter::appIconsetContents(entries);
 }
 
 bool QVMacExportWriter::writeAppIconset(const ImageSet &images, const QString &folder)
 {
     if (!writeIconset(images, folder))
         return false;
-    QSaveFile contents(QDir(folder).filePath(QStringLiteral("Contents.json")));
-    if (!contents.open(QIODevice::WriteOnly) || contents.write(appIconsetContents()) < 0
-        || !contents.commit()) {
-        qCWarning(lcMacExport, "cannot write %s: %s", qPrintable(contents.fileName()),
-                  qPrintable(contents.errorString()));
-        return false;
-    }
-    return true;
+    return QVImageFileWriter::writeAppIconsetContents(appIconsetContents(), folder);
 }
 
 bool QVMacExportWriter::writeFolderIconFiles(const Image &image, const QString &folder,
@@ -264,14 +251,7 @@ bool QVMacExportWriter::writeFolderIconFiles(const Image &image, const QString &
         existing = old.read(kMaxDirectoryFileBytes);
         old.close();
     }
-    QSaveFile entry(entryPath);
-    if (!entry.open(QIODevice::WriteOnly) || entry.write(directoryEntryWithIcon(existing, iconPath)) < 0
-        || !entry.commit()) {
-        qCWarning(lcMacExport, "cannot write %s: %s", qPrintable(entryPath),
-                  qPrintable(entry.errorString()));
-        return false;
-    }
-    return true;
+    return QVImageFileWriter::writeBytes(directoryEntryWithIcon(existing, iconPath), entryPath);
 }
 
 bool QVMacExportWriter::setFolderIconAttribute(const QString &folder)
