@@ -51,8 +51,8 @@ QString interfaceString(const char *key)
 
 } // namespace
 
-QVPanelVC::QVPanelVC(const QString &targetIdentifier, QWidget *parent)
-    : QWidget(parent), m_targetIdentifier(targetIdentifier),
+QVPanelVC::QVPanelVC(QVTargets::Index target, QWidget *parent)
+    : QWidget(parent), m_target(target),
       m_destinationProvider(defaultDestinationProvider())
 {
 }

@@ -45,6 +45,7 @@
 #include "QVPlugInLoader.h"
 #include "QVRendererInterface.h"
 #include "QVShellServices.h"
+#include "QVTargets.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -91,18 +92,20 @@ public:
 
     ~QVPanelVC() override;
 
-    // The identifier of the panel's tab ("OS X Icons", ...).
-    QString targetIdentifier() const { return m_targetIdentifier; }
+    // The panel's target (QVTargets' index) and the identifier of its tab ("OS X Icons", ...).
+    QVTargets::Index target() const { return m_target; }
+    QString targetIdentifier() const { return QVTargets::target(m_target).identifier; }
 
     // --- Plug-ins ----------------------------------------------------------------------
-    // The module's root object as `Factory`, from QVPlugInLoader::shared(); null, with one log
-    // line, when it cannot be loaded.
+    // The root object of the target's module (QVTarget::module) as `Factory`, from
+    // QVPlugInLoader::shared(); null, with one log line, when it cannot be loaded.
     template <class Factory>
-    static Factory *plugInFactory(const QString &moduleName)
+    Factory *plugInFactory() const
     {
-        auto *factory = QVPlugInLoader::shared().factory<Factory>(moduleName);
+        const QString &module = QVTargets::target(m_target).module;
+        auto *factory = QVPlugInLoader::shared().factory<Factory>(module);
         if (!factory)
-            logMissingPlugIn(moduleName);
+            logMissingPlugIn(module);
         return factory;
     }
     // Whether the panel holds a renderer.
@@ -169,9 +172,12 @@ Q_SIGNALS:
     void exportCompleted(bool nothingExported);
     // A successful export asked for the completion sound `name` (whether or not it could play).
     void exportSoundRequested(const QString &name);
+    // Something of the panel that the menus read has changed (macOS: the Dock preview; iOS: the
+    // device family).
+    void validationStateChanged();
 
 protected:
-    QVPanelVC(const QString &targetIdentifier, QWidget *parent);
+    QVPanelVC(QVTargets::Index target, QWidget *parent);
 
     // Hooks, in lifecycle order.
     // Inside loadView: the form (setupUi on this), addWell for every well in slot order, the
@@ -223,7 +229,7 @@ private:
     void showExportMessage(const QString &text);
     void placeMessageLabel();
 
-    QString m_targetIdentifier;
+    QVTargets::Index m_target;
     platform::Image m_sourceImage;
     QList<Well> m_wells;
     bool m_viewLoaded = false;

@@ -96,20 +96,6 @@ QSize pixelSizeOf(const platform::Image &image)
                  int(BitmapRepresentationCategory::pixelsHigh(image)));
 }
 
-// The largest minimum among the targets of the mask (OS X and iOS 1024, Watch 480, Web 256).
-int requiredSideFor(unsigned mask)
-{
-    if (mask & QVTargets::MacMask)
-        return 1024;
-    if (mask & QVTargets::iOSMask)
-        return 1024;
-    if (mask & QVTargets::WatchMask)
-        return 480;
-    if (mask & QVTargets::WebMask)
-        return 256;
-    return 1024;
-}
-
 QString htmlLine(const QString &caption, const QString &value)
 {
     return QStringLiteral("<span style=\"color:#aaaaaa\">") + caption.toHtmlEscaped()
@@ -189,7 +175,8 @@ QVMainVC::QVMainVC(QWidget *parent)
             [this](QVImageButton *b) { showSupportedFilesPopover(b); });
 
     // 3. The targets and the table that lists them; 4. no cells yet until the table asks.
-    m_targetsList = {QVTargets::kMac, QVTargets::kiOS, QVTargets::kWatch, QVTargets::kWeb};
+    for (const QVTarget &target : QVTargets::all())
+        m_targetsList.append(target.identifier);
     m_targetTableView->setFixedHeight(tableHeightForTargetCount(int(m_targetsList.size())));
     if (QWidget *above = m_targetTableView->parentWidget() ? m_targetTableView->parentWidget()->parentWidget() : nullptr) {
         above->updateGeometry();
@@ -665,7 +652,7 @@ unsigned QVMainVC::checkTarget() const
 bool QVMainVC::isImageCorrectlyForTargets(unsigned mask) const
 {
     const QSize size = pixelSizeOf(m_mainImage.toolImage());
-    const int required = requiredSideFor(mask);
+    const int required = QVTargets::requiredSideFor(mask);
     return size.width() == size.height() && size.width() >= required;
 }
 
@@ -733,13 +720,14 @@ void QVMainVC::targetSelectionDidChange()
 void QVMainVC::activateTargetByID(int tag)
 {
     const QList<QVTargetCellView *> cells = cellList();
-    if (tag == 100) {
+    const int index = QVTargets::indexOfAddTag(tag);
+    if (tag == QVTargets::kAddAllTag) {
         for (QVTargetCellView *cell : cells) {
             if (cell->targetTypeButton())
                 cell->targetTypeButton()->setState(1);
         }
-    } else if (tag >= 101 && tag <= 104 && tag - 101 < cells.size()) {
-        if (QVImageButton *button = cells.at(tag - 101)->targetTypeButton())
+    } else if (index >= 0 && index < cells.size()) {
+        if (QVImageButton *button = cells.at(index)->targetTypeButton())
             button->setState(1);
     }
     checkImage();

@@ -72,7 +72,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVPlugInLoader::shared().setFolder(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns"));
-        QVERIFY(QVPlugInLoader::shared().root(QVMacVC::kPlugInName));
+        QVERIFY(QVPlugInLoader::shared().root(QVTargets::target(QVTargets::Mac).module));
     }
 
     void tenPreviewsFillTheirWells()

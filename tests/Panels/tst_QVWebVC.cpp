@@ -132,10 +132,10 @@ class tst_QVWebVC : public QObject {
     FakeWebRenderer *renderer() const { return m_factory.last; }
 
 private Q_SLOTS:
-    void init() { QVPlugInLoader::shared().inject(QVWebVC::kPlugInName, &m_factory); }
+    void init() { QVPlugInLoader::shared().inject(QVTargets::target(QVTargets::Web).module, &m_factory); }
     void cleanup()
     {
-        QVPlugInLoader::shared().inject(QVWebVC::kPlugInName, nullptr);
+        QVPlugInLoader::shared().inject(QVTargets::target(QVTargets::Web).module, nullptr);
         QVPlugInLoader::shared().setFolder(QString());
         QTest::qWait(1); // renderers released later go now
         QCOMPARE(FakeWebRenderer::alive, 0);
@@ -354,7 +354,7 @@ private Q_SLOTS:
 
     void missingPlugInLeavesPlaceholdersAndInertCommands()
     {
-        QVPlugInLoader::shared().inject(QVWebVC::kPlugInName, nullptr);
+        QVPlugInLoader::shared().inject(QVTargets::target(QVTargets::Web).module, nullptr);
         QTemporaryDir empty;
         QVPlugInLoader::shared().setFolder(empty.path());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no plug-in .*/QVWebRenderer\\.so.*"));
