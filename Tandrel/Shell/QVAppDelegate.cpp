@@ -20,7 +20,7 @@
 #include <QUrl>
 #include <QUuid>
 
-Q_LOGGING_CATEGORY(lcAppDelegate, "qv.shell.app")
+Q_LOGGING_CATEGORY(lcAppDelegate, "tandrel.shell.app")
 
 namespace {
 
