@@ -46,6 +46,11 @@ PLATFORMCORE_EXPORT void dispatchAfter(int ms, QObject *context, std::function<v
 // other work.
 PLATFORMCORE_EXPORT void dispatchGlobal(std::function<void()> task);
 
+// Returns when every task on the global pool has finished, tasks they queue included. For the
+// end of the process, on the main thread (which is no pool thread, so the rule holds): nothing
+// is left half-written and no worker outlives the objects it reports to.
+PLATFORMCORE_EXPORT void waitForGlobalWork();
+
 // Calls `part(i)` once for every i in [0, count) and returns when every call has returned. The
 // parts run side by side on the global pool, and the calling thread takes part: it runs every
 // part no pool thread has claimed yet and waits only for parts already running elsewhere, so it

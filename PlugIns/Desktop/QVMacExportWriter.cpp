@@ -199,18 +199,8 @@ bool QVMacExportWriter::runIconutil(const QString &iconsetPath, const QString &o
 
 bool QVMacExportWriter::convertIconsetToICNS(const QString &iconsetPath, const QString &targetPath)
 {
-    QVStagedDestination target(targetPath);
-    if (!target.isValid()) {
-        qCWarning(lcMacExport, "%s", qPrintable(target.errorString()));
-        return false;
-    }
-    if (!runIconutil(iconsetPath, target.stagingPath()))
-        return false;
-    if (!target.commit()) {
-        qCWarning(lcMacExport, "%s", qPrintable(target.errorString()));
-        return false;
-    }
-    return true;
+    return QVStagedDestination::writeStaged(
+        targetPath, [&](const QString &staging) { return runIconutil(iconsetPath, staging); });
 }
 
 QByteArray QVMacExportWriter::appIconsetContents()

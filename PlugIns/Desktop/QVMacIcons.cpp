@@ -33,6 +33,8 @@ constexpr QVSlotDelivery<Delegate, QVMacIconsInterface::SlotCount> kDelivery{{
     &Delegate::image_32RetinaGC, &Delegate::image_16RetinaGC, &Delegate::image_512GC, &Delegate::image_256GC,
     &Delegate::image_128GC, &Delegate::image_32GC, &Delegate::image_16GC,
 }};
+// The delegate's Method enumeration lists these callbacks in slot order.
+static_assert(int(Delegate::Method::image_16GC) == QVMacIconsInterface::Slot16);
 
 Format writerFormat(QVMacIconsInterface::ImageSetFormat format)
 {

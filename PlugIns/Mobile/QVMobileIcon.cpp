@@ -33,6 +33,8 @@ constexpr QVSlotDelivery<Delegate, QVMobileIconInterface::SlotCount> kDelivery{{
     &Delegate::image_152iOS7GC, &Delegate::image_76iOS7GC, &Delegate::image_40iOS7GC, &Delegate::image_29iOS7GC,
     &Delegate::image_180iOS8GC, &Delegate::image_120iOS8GC, &Delegate::image_87iOS8GC, &Delegate::image_167iOS9GC,
 }};
+// The delegate's Method enumeration lists these callbacks in slot order.
+static_assert(int(Delegate::Method::image_167iOS9GC) == QVMobileIconInterface::Slot167iOS9);
 
 // reloadIcon's order, which puts the iPad Pro slot beside the other large ones.
 constexpr std::array<QVMobileIconInterface::Slot, QVMobileIconInterface::SlotCount> kReloadOrder{

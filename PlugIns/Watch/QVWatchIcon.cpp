@@ -45,6 +45,8 @@ constexpr QVSlotDelivery<Delegate, QVWatchIconInterface::SlotCount> kDelivery{{
     &Delegate::image_56_Notification_42GC, &Delegate::image_88_LongLook_42GC, &Delegate::image_196_ShortLook_42GC,
     &Delegate::image_480_AdvancedGC, &Delegate::image_58_CompanionSettingsGC, &Delegate::image_87_CompanionSettingsGC,
 }};
+// The delegate's Method enumeration lists these callbacks in slot order.
+static_assert(int(Delegate::Method::image_87_CompanionSettingsGC) == QVWatchIconInterface::Slot87_CompanionSettings);
 
 // The masks are compiled into the plug-in and never change, and a pass needs 27 of them, so
 // each is decoded once per process. Missing ones are remembered as null.

@@ -27,6 +27,8 @@ constexpr QVSlotDelivery<Delegate, QVWebIconsInterface::SlotCount> kDelivery{{
     &Delegate::image_48GC, &Delegate::image_32GC, &Delegate::image_16GC, &Delegate::image_180GC,
     &Delegate::image_24GC, &Delegate::image_256GC, &Delegate::image_167GC,
 }};
+// The delegate's Method enumeration lists these callbacks in slot order.
+static_assert(int(Delegate::Method::image_167GC) == QVWebIconsInterface::Slot167);
 
 } // namespace
 

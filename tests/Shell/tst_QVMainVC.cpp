@@ -9,6 +9,7 @@
 #include "QVTargetCellView.h"
 #include "QVTargets.h"
 #include "QVUserDefaultsKeys.h"
+#include "SourceImageTestSupport.h"
 
 #include "Defaults.h"
 #include "Image.h"
@@ -28,24 +29,7 @@
 
 namespace {
 
-QImage canvas(int width, int height, QColor colour = QColor(200, 40, 40))
-{
-    QImage image(width, height, platform::kCanvasFormat);
-    image.fill(colour);
-    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return image;
-}
-
-QSize pixels(const platform::Image &image)
-{
-    const QList<platform::ImageRep> &reps = image.representations();
-    return reps.isEmpty() ? QSize() : reps.constFirst().bitmap.size();
-}
-
-QString localized(const char *key)
-{
-    return platform::localizedString("QVInterfaceString", QString::fromLatin1(key));
-}
+using namespace sourceimagetest;
 
 struct Recorder : QVMainVCDelegate {
     QVMainVC *view = nullptr;
