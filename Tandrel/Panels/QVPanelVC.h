@@ -4,9 +4,9 @@
 // wells, the export commands with their completion, the page switches, and the teardown.
 //
 // Call order (the target tabs):
-//   1. construction: the subclass loads its plug-in (plugInFactory, through QVPlugInLoader's
-//      shared loader) and makes its renderer;
-//      a missing plug-in leaves the panel without one, with one log line
+//   1. construction (QVPanelFactory): the subclass loads its target's module (plugInFactory,
+//      through QVPlugInLoader's shared loader) and makes its renderer; a missing plug-in leaves
+//      the panel without one, with one log line
 //   2. setSourceImage (the subclass's setMain...Image), once
 //   3. loadView: the form, the first page, "PreparingDZ" in every well
 //   4. the view goes into the tab area through the shared transition, whose completion calls
