@@ -24,7 +24,7 @@ endif()
 
 # Warnings and Qt hygiene for the project's own code.
 function(tandrel_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
   target_compile_definitions(${target} PRIVATE
     QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER)
 endfunction()
@@ -92,4 +92,36 @@ function(tandrel_add_test name)
     set(T_TIMEOUT 120)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+endfunction()
+
+# tandrel_add_renderer(NAME GENERATOR program GENERATOR_SOURCE file COMMENT text
+#                      [GENERATOR_INCLUDES dirs...])
+# A renderer plug-in, lib/tandrel/PlugIns/NAME.so, from the .cpp, .h and .ui files of the calling
+# folder, on the render engine (QVRenderCommon). Its resources (masks, the AlphaSpace background)
+# are drawn at build time by a committed generator, a small Qt Gui program run as
+# `program OUTPUT_FOLDER` that also writes NAME.qrc (prefix /NAME); rcc compiles it into the module.
+function(tandrel_add_renderer name)
+  cmake_parse_arguments(R "" "GENERATOR;GENERATOR_SOURCE;COMMENT" "GENERATOR_INCLUDES" ${ARGN})
+  add_executable(${R_GENERATOR} ${R_GENERATOR_SOURCE})
+  tandrel_target_defaults(${R_GENERATOR})
+  target_link_libraries(${R_GENERATOR} PRIVATE Qt6::Gui)
+  target_include_directories(${R_GENERATOR} PRIVATE ${R_GENERATOR_INCLUDES})
+  set_target_properties(${R_GENERATOR} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" BUILD_WITH_INSTALL_RPATH OFF)
+
+  set(resources "${CMAKE_CURRENT_BINARY_DIR}/resources")
+  set(qrc_cpp "${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}.cpp")
+  add_custom_command(
+    OUTPUT "${qrc_cpp}"
+    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${resources}"
+    COMMAND ${R_GENERATOR} "${resources}"
+    COMMAND Qt6::rcc --name ${name} -o "${qrc_cpp}" "${resources}/${name}.qrc"
+    DEPENDS ${R_GENERATOR}
+    COMMENT "${R_COMMENT}"
+    VERBATIM)
+  set_source_files_properties("${qrc_cpp}" PROPERTIES SKIP_AUTOGEN ON GENERATED ON)
+
+  file(GLOB sources CONFIGURE_DEPENDS *.cpp *.h *.ui)
+  tandrel_add_plugin(${name} ${sources} "${qrc_cpp}")
+  target_link_libraries(${name} PRIVATE QVRenderCommon QVKit PlatformCore Qt6::Widgets)
 endfunction()

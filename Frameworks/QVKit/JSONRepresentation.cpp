@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcJSON, "qv.kit.json")
+Q_LOGGING_CATEGORY(lcJSON, "tandrel.kit.json")
 
 namespace {
 

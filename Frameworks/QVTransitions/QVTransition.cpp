@@ -13,7 +13,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-Q_LOGGING_CATEGORY(lcTransition, "qv.transitions")
+Q_LOGGING_CATEGORY(lcTransition, "tandrel.transitions")
 
 namespace {
 

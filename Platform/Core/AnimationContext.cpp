@@ -172,10 +172,10 @@ void AnimationContext::animate(QObject *target, const QByteArray &property,
         groups.push_back(open->m_group);
     }
     QObject::connect(animation, &QObject::destroyed, [key, animation, groups] {
-        AnimationState &s = state();
-        const auto found = s.running.constFind(key);
-        if (found != s.running.cend() && found.value() == animation)
-            s.running.erase(found);
+        AnimationState &now = state();
+        const auto found = now.running.constFind(key);
+        if (found != now.running.cend() && found.value() == animation)
+            now.running.erase(found);
         for (const auto &group : groups) {
             --group->pending;
             completeIfDone(group);

@@ -58,6 +58,11 @@ void dispatchGlobal(std::function<void()> task)
     QThreadPool::globalInstance()->start(std::move(task));
 }
 
+void waitForGlobalWork()
+{
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 namespace {
 
 // One fan-out. Helpers queued on the pool hold it through a shared pointer, because a helper may

@@ -8,11 +8,19 @@
 //
 // The one rule for the pool: no task ever blocks a pool thread waiting for work that is still
 // queued on the same pool. On a machine with few cores every pool thread can be such a waiter,
-// and then nothing runs again. Work that fans out and waits for its parts (an export writing its
-// files side by side, each file deflating its blocks side by side) goes through concurrentFor,
-// whose caller runs every part nobody has started and waits only for parts that are running;
-// a result wanted ahead of its turn is claimed the same way (QVRenderJob). Nothing else waits
-// on the pool.
+// and then nothing runs again. Everything reaches the global pool through this file, in one of
+// three ways, each of which keeps the rule:
+//   - dispatchGlobal: a task on its own (a warm-up, an export with no render queue yet, a short
+//     hop); it may fan out and claim results as below, and waits for nothing else;
+//   - SerialQueue: a strand of tasks run one after the other on pool threads (a renderer's
+//     render queue); a task waits for nothing but what the next two points allow;
+//   - concurrentFor / concurrentAll: every fan-out that waits for its parts (an export writing its
+//     files side by side, each file deflating its blocks side by side, a colour conversion in
+//     bands). The caller runs every part nobody has started and waits only for parts that are
+//     running, so fan-outs nest to any depth and finish on one CPU.
+// A result wanted ahead of its turn is claimed the same way: whoever asks first runs the work,
+// and a waiter only ever waits for work that is running (QVRenderJob). Nothing else waits on the
+// pool, and nothing else starts work on it.
 
 #include "PlatformCoreExport.h"
 
@@ -37,6 +45,11 @@ PLATFORMCORE_EXPORT void dispatchAfter(int ms, QObject *context, std::function<v
 // Runs `task` on the global worker pool (QThreadPool::globalInstance()), concurrently with
 // other work.
 PLATFORMCORE_EXPORT void dispatchGlobal(std::function<void()> task);
+
+// Returns when every task on the global pool has finished, tasks they queue included. For the
+// end of the process, on the main thread (which is no pool thread, so the rule holds): nothing
+// is left half-written and no worker outlives the objects it reports to.
+PLATFORMCORE_EXPORT void waitForGlobalWork();
 
 // Calls `part(i)` once for every i in [0, count) and returns when every call has returned. The
 // parts run side by side on the global pool, and the calling thread takes part: it runs every

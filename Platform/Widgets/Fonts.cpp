@@ -8,7 +8,7 @@
 
 #include <dlfcn.h>
 
-Q_LOGGING_CATEGORY(lcFonts, "qv.platform.fonts")
+Q_LOGGING_CATEGORY(lcFonts, "tandrel.platform.fonts")
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-Q_LOGGING_CATEGORY(lcSound, "qv.platform.sound")
+Q_LOGGING_CATEGORY(lcSound, "tandrel.platform.sound")
 
 namespace platform {
 

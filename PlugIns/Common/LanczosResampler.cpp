@@ -29,7 +29,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcLanczos, "tandrel.render.lanczos")
+Q_LOGGING_CATEGORY(lcLanczos, "tandrel.renderer.lanczos")
 
 // Fixed point. Weights have 14 fraction bits: the largest weight a Lanczos-3 window can get
 // (about 1.3 after border pixels are merged) still fits a signed 16-bit lane, which is what

@@ -5,6 +5,9 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QFile>
@@ -135,4 +138,37 @@ bool QVImageFileWriter::write(const QImage &image, const QString &path, Format f
         return false;
     }
     return true;
+}
+
+bool QVImageFileWriter::writeBytes(const QByteArray &bytes, const QString &path, Write mode)
+{
+    if (mode == Write::Scratch) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
+            return true;
+        qCWarning(lcImageFileWriter, "cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        file.close();
+        file.remove();
+        return false;
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    qCWarning(lcImageFileWriter, "cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+    file.cancelWriting();
+    return false;
+}
+
+QByteArray QVImageFileWriter::appIconsetContents(const QJsonArray &images)
+{
+    const QJsonObject contents{
+        {QStringLiteral("images"), images},
+        {QStringLiteral("info"),
+         QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("author"), QStringLiteral("tandrel")}}}};
+    return QJsonDocument(contents).toJson(QJsonDocument::Indented);
+}
+
+bool QVImageFileWriter::writeAppIconsetContents(const QByteArray &contents, const QString &folder)
+{
+    return writeBytes(contents, QDir(folder).filePath(QStringLiteral("Contents.json")));
 }

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QJsonArray>
 #include <QString>
 
 class QVImageFileWriter {
@@ -23,6 +24,15 @@ public:
 
     // False, with the reason logged, when the image is null or the file could not be written.
     static bool write(const QImage &image, const QString &path, Format format, Write mode = Write::Durable);
+
+    // `bytes` as the file at `path`, durably or as scratch as above; false, logged, on failure.
+    static bool writeBytes(const QByteArray &bytes, const QString &path, Write mode = Write::Durable);
+
+    // The Contents.json of an asset catalogue's app icon set, listing `images` (its "images"
+    // entries: idiom, size, scale, filename, ...), indented as Xcode writes it.
+    static QByteArray appIconsetContents(const QJsonArray &images);
+    // `contents` as folder/Contents.json, durably.
+    static bool writeAppIconsetContents(const QByteArray &contents, const QString &folder);
 
     // The encoded file's bytes; empty on failure.
     static QByteArray encode(const QImage &image, Format format);

@@ -1,7 +1,8 @@
 #pragma once
-// QVMaskResourceWriter: what the renderers' build-time mask generators share. A generator is run
-// by the build as `<program> OUTPUT_FOLDER`; it draws its masks and its AlphaSpace background
-// into that folder and lists them in a resource file, which rcc then compiles into the plug-in.
+// QVMaskResourceWriter: what the renderers' build-time resource generators share. A generator is
+// run by the build as `<program> OUTPUT_FOLDER` (tandrel_add_renderer); it draws its masks and its
+// AlphaSpace background into that folder and lists them in a resource file, which rcc then
+// compiles into the plug-in.
 // Masks are grey without alpha: black keeps the icon, white cuts it.
 //
 // Header only: the generators are small programs of their own that link nothing but Qt Gui.

@@ -2,12 +2,16 @@
 
 #include "BitmapRepresentationCategory.h"
 #include "LanczosResampler.h"
+#include "QVExportNotification.h"
+#include "QVRenderJob.h"
 #include "RendererImageFunctions.h"
 
 #include "ColorConversion.h"
 #include "Dispatch.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QScreen>
@@ -17,6 +21,8 @@
 #include <cstring>
 #include <vector>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcRenderCore, "tandrel.renderer.core")
 
 using platform::Image;
 
@@ -104,6 +110,34 @@ bool QVRenderCore::async(std::function<void()> step)
     return true;
 }
 
+bool QVRenderCore::queueRender(std::shared_ptr<QVRenderJob> job, std::function<void(const Rendered &)> store,
+                               std::function<void()> deliver)
+{
+    return async([job = std::move(job), store = std::move(store), deliver = std::move(deliver)] {
+        store(job->result());
+        platform::dispatchMain(deliver);
+    });
+}
+
+void QVRenderCore::runExport(const QString &path, std::function<bool()> write,
+                             QVRendererInterface::ExportCompletion completion)
+{
+    auto task = [path, write = std::move(write), completion = std::move(completion)] {
+        const bool written = write();
+        platform::dispatchMain([path, written, completion] {
+            if (written)
+                QVExportNotification::send(path, QFileInfo(path).fileName());
+            else
+                qCWarning(lcRenderCore, "export to %s failed; nothing was announced", qPrintable(path));
+            if (completion)
+                completion(!written);
+        });
+    };
+    // Behind every render already queued, so the files hold the finished images.
+    if (!async(task))
+        platform::dispatchGlobal(std::move(task));
+}
+
 std::shared_ptr<QVIconPrototype> QVRenderCore::prototype(int slot) const
 {
     QMutexLocker locker(&m_prototypesLock);
@@ -151,7 +185,7 @@ QImage QVRenderCore::sharedRescale(const QImage &source, int side) const
             m_shared.erase(m_shared.begin());
         m_shared.push_back({source, side, mine.get_future().share()});
     }
-    const QImage result = CGImageRescaleImageFromCGImage(source, side, side);
+    const QImage result = CGImageRescaleImageFromCGImage(source, side, side, m_options.colorSpace);
     mine.set_value(result);
     return result;
 }
@@ -171,7 +205,8 @@ QVRenderCore::Rendered QVRenderCore::render(const Image &image, int size, int re
     // canvas is this slot's own.
     const auto scaleAll = [&](const QImage &picture, bool shared) {
         const auto scale = [&](int side) {
-            return shared ? sharedRescale(picture, side) : CGImageRescaleImageFromCGImage(picture, side, side);
+            return shared ? sharedRescale(picture, side)
+                          : CGImageRescaleImageFromCGImage(picture, side, side, m_options.colorSpace);
         };
         Rendered out;
         const QImage tool = scale(size);

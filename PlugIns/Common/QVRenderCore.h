@@ -1,8 +1,9 @@
 #pragma once
 // QVRenderCore: the machinery the four renderers share. It keeps a run's state (the serial
 // render queue, one QVIconPrototype per slot, the status bits), renders one slot's images the
-// way every renderer does (createIconTo), and answers the delivery rule's question of which
-// preview to hand over.
+// way every renderer does (createIconTo), queues a slot's render with its store and delivery
+// (queueRender), answers the delivery rule's question of which preview to hand over, and runs
+// the tail of every export (runExport). The delivery itself is QVSlotDelivery's.
 //
 // A renderer owns its core inside a state object that its queued render steps share
 // (std::shared_ptr), so a step queued before the renderer went away still finds the core.
@@ -16,6 +17,7 @@
 #include "QVIconPrototype.h"
 #include "QVRendererInterface.h"
 
+#include <QColorSpace>
 #include <QImage>
 #include <QMutex>
 #include <QString>
@@ -25,11 +27,14 @@
 #include <memory>
 #include <vector>
 
+class QVRenderJob;
+
 class QVRenderCore {
 public:
     struct Options {
         QString queueLabel;      // reverse-domain, ending in the renderer's "tandrel.<platform>"
         QString resourcePrefix;  // the plug-in's resources, where "AlphaSpace.png" lives
+        QColorSpace colorSpace;  // what every rescale delivers in: sRGB (macOS), generic RGB (others)
         bool flattenOntoWhite = false; // iOS and watchOS: every slot on opaque white
     };
 
@@ -56,6 +61,21 @@ public:
     // Main thread. Appends a step to the current render queue; false, and nothing queued, before
     // the first start.
     bool async(std::function<void()> step);
+
+    // Main thread. One per-slot operation: `job` (started already, on the worker pool) keeps its
+    // place on the render queue, whose step hands the job's result to `store`; `deliver` then
+    // runs on the main thread. So results are stored and delivered in the order the operations
+    // were sent, however the renders overtake one another. False, with nothing queued, before
+    // the first start.
+    bool queueRender(std::shared_ptr<QVRenderJob> job, std::function<void(const Rendered &)> store,
+                     std::function<void()> deliver);
+
+    // Main thread. The tail of every export: `write` runs behind every render already queued
+    // (on the worker pool before the first start) and answers whether every file is in place;
+    // then, on the main thread, the export notification for `path` and completion(false), or a
+    // log line and completion(true). Nothing is ever announced for an export that failed.
+    void runExport(const QString &path, std::function<bool()> write,
+                   QVRendererInterface::ExportCompletion completion);
 
     std::shared_ptr<QVIconPrototype> prototype(int slot) const;
     void setPrototype(int slot, std::shared_ptr<QVIconPrototype> prototype);
@@ -91,9 +111,9 @@ public:
 
     // The start operation's source for the renderers that work in generic RGB: bounded, then
     // converted to generic RGB, and drawn over white when `onWhite`. The conversion is a
-    // per-pixel transform done in bands side by side (the same pixels as in one piece, in a
-    // fraction of the time); null when the image has no pixels. Main thread (it waits for the
-    // worker pool).
+    // per-pixel transform done in bands side by side (platform::concurrentFor: the same pixels
+    // as in one piece, in a fraction of the time); null when the image has no pixels. Main
+    // thread.
     static platform::Image genericRGBSource(const platform::Image &image, bool onWhite);
 
 private:

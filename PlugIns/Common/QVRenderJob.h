@@ -6,7 +6,8 @@
 // about as long as its slowest slot.
 //
 // Whoever needs the result first runs the work: the pool thread, or the queue step in result()
-// when the pool has not got to it yet, so a busy pool can never hold a step up for long.
+// when the pool has not got to it yet. A waiter so only ever waits for work that is running,
+// which is the pool rule of Dispatch.h, and a busy pool can never hold a step up for long.
 //
 // Threading: any thread; run() and result() may race, the work runs exactly once.
 
@@ -21,7 +22,7 @@ class QVRenderJob {
 public:
     using Work = std::function<QVRenderCore::Rendered()>;
 
-    // Makes the job and hands it to the worker pool.
+    // Makes the job and hands it to the worker pool (platform::dispatchGlobal).
     static std::shared_ptr<QVRenderJob> start(Work work);
 
     explicit QVRenderJob(Work work);

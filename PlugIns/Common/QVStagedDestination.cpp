@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+Q_LOGGING_CATEGORY(lcStaging, "tandrel.renderer.staging")
 
 namespace {
 
@@ -85,4 +88,26 @@ bool QVStagedDestination::commit()
     }
     removePath(aside);
     return true;
+}
+
+bool QVStagedDestination::writeStaged(const QString &destination,
+                                      const std::function<bool(const QString &stagingPath)> &write)
+{
+    QVStagedDestination target(destination);
+    if (!target.isValid()) {
+        qCWarning(lcStaging, "%s", qPrintable(target.errorString()));
+        return false;
+    }
+    if (!write(target.stagingPath()))
+        return false;
+    if (!target.commit()) {
+        qCWarning(lcStaging, "%s", qPrintable(target.errorString()));
+        return false;
+    }
+    return true;
+}
+
+QString QVStagedDestination::absolutePath(const QString &path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }

@@ -6,12 +6,14 @@
 //
 // Usage: construct with the destination, check isValid(), write everything below
 // stagingPath(), then commit(). Whatever was not committed is removed by the destructor.
+// writeStaged() does all of that for one writer, which is what every export does.
 //
 // Threading: one object on one thread; several on several threads are fine.
 
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class QVStagedDestination {
@@ -35,6 +37,14 @@ public:
     // only after the new item stands; on failure it is put back). False with errorString() set
     // when the staged item is missing or cannot be moved.
     bool commit();
+
+    // Stages `destination`, runs `write` on the staging path and commits what it wrote: true
+    // when all of it succeeded. A destination that cannot be staged or committed is logged (the
+    // writer logs its own failures).
+    static bool writeStaged(const QString &destination, const std::function<bool(const QString &stagingPath)> &write);
+
+    // `path` absolute and clean, as the exports name their destinations; empty stays empty.
+    static QString absolutePath(const QString &path);
 
 private:
     QString m_destination;

@@ -7,7 +7,7 @@
 
 extern "C" {
 
-QImage CGImageRescaleImageFromCGImage(const QImage &source, double width, double height)
+QImage CGImageRescaleImageFromCGImage(const QImage &source, double width, double height, const QColorSpace &space)
 {
     const auto w = kitcanvas::truncatedSide(width);
     const auto h = kitcanvas::truncatedSide(height);
@@ -20,7 +20,7 @@ QImage CGImageRescaleImageFromCGImage(const QImage &source, double width, double
     // no-op for them and exact for anything else.
     if (!scaled.colorSpace().isValid())
         scaled.setColorSpace(platform::sRGBColorSpace());
-    return platform::convertToColorSpace(scaled, rendererColorSpace());
+    return platform::convertToColorSpace(scaled, space);
 }
 
 QImage CGImageSetMaskOnImage(const QImage &image, const QImage &mask)

@@ -8,11 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QProcess>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -201,18 +199,8 @@ bool QVMacExportWriter::runIconutil(const QString &iconsetPath, const QString &o
 
 bool QVMacExportWriter::convertIconsetToICNS(const QString &iconsetPath, const QString &targetPath)
 {
-    QVStagedDestination target(targetPath);
-    if (!target.isValid()) {
-        qCWarning(lcMacExport, "%s", qPrintable(target.errorString()));
-        return false;
-    }
-    if (!runIconutil(iconsetPath, target.stagingPath()))
-        return false;
-    if (!target.commit()) {
-        qCWarning(lcMacExport, "%s", qPrintable(target.errorString()));
-        return false;
-    }
-    return true;
+    return QVStagedDestination::writeStaged(
+        targetPath, [&](const QString &staging) { return runIconutil(iconsetPath, staging); });
 }
 
 QByteArray QVMacExportWriter::appIconsetContents()
@@ -224,25 +212,14 @@ QByteArray QVMacExportWriter::appIconsetContents()
                                    {QStringLiteral("scale"), QString::fromLatin1(file.scale)},
                                    {QStringLiteral("filename"), QString::fromLatin1(file.name)}});
     }
-    const QJsonObject contents{
-        {QStringLiteral("images"), entries},
-        {QStringLiteral("info"),
-         QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("author"), QStringLiteral("tandrel")}}}};
-    return QJsonDocument(contents).toJson(QJsonDocument::Indented);
+    return QVImageFileWriter::appIconsetContents(entries);
 }
 
 bool QVMacExportWriter::writeAppIconset(const ImageSet &images, const QString &folder)
 {
     if (!writeIconset(images, folder))
         return false;
-    QSaveFile contents(QDir(folder).filePath(QStringLiteral("Contents.json")));
-    if (!contents.open(QIODevice::WriteOnly) || contents.write(appIconsetContents()) < 0
-        || !contents.commit()) {
-        qCWarning(lcMacExport, "cannot write %s: %s", qPrintable(contents.fileName()),
-                  qPrintable(contents.errorString()));
-        return false;
-    }
-    return true;
+    return QVImageFileWriter::writeAppIconsetContents(appIconsetContents(), folder);
 }
 
 bool QVMacExportWriter::writeFolderIconFiles(const Image &image, const QString &folder,
@@ -264,14 +241,7 @@ bool QVMacExportWriter::writeFolderIconFiles(const Image &image, const QString &
         existing = old.read(kMaxDirectoryFileBytes);
         old.close();
     }
-    QSaveFile entry(entryPath);
-    if (!entry.open(QIODevice::WriteOnly) || entry.write(directoryEntryWithIcon(existing, iconPath)) < 0
-        || !entry.commit()) {
-        qCWarning(lcMacExport, "cannot write %s: %s", qPrintable(entryPath),
-                  qPrintable(entry.errorString()));
-        return false;
-    }
-    return true;
+    return QVImageFileWriter::writeBytes(directoryEntryWithIcon(existing, iconPath), entryPath);
 }
 
 bool QVMacExportWriter::setFolderIconAttribute(const QString &folder)

@@ -1,14 +1,15 @@
 #include "QVMacIcons.h"
 
 #include "BitmapRepresentationCategory.h"
+#include "ColorConversion.h"
 #include "Dispatch.h"
 #include "QVDesktopResources.h"
-#include "QVExportNotification.h"
 #include "QVMacExportDialog.h"
 #include "QVMacExportWriter.h"
 #include "QVMaskController.h"
 #include "QVRenderCore.h"
 #include "QVRenderJob.h"
+#include "QVSlotDelivery.h"
 #include "QVStagedDestination.h"
 #include "RendererImageFunctions.h"
 
@@ -25,25 +26,15 @@ using Format = QVImageFileWriter::Format;
 
 namespace {
 
-using Callback = void (QVMacIconsDelegate::*)(const Image &);
+using Delegate = QVMacIconsDelegate;
 
-struct SlotCallback {
-    QVMacIconsDelegate::Method method;
-    Callback callback;
-};
-
-constexpr std::array<SlotCallback, QVMacIconsInterface::SlotCount> kCallbacks{{
-    {QVMacIconsDelegate::Method::image_1024GC, &QVMacIconsDelegate::image_1024GC},
-    {QVMacIconsDelegate::Method::image_256RetinaGC, &QVMacIconsDelegate::image_256RetinaGC},
-    {QVMacIconsDelegate::Method::image_128RetinaGC, &QVMacIconsDelegate::image_128RetinaGC},
-    {QVMacIconsDelegate::Method::image_32RetinaGC, &QVMacIconsDelegate::image_32RetinaGC},
-    {QVMacIconsDelegate::Method::image_16RetinaGC, &QVMacIconsDelegate::image_16RetinaGC},
-    {QVMacIconsDelegate::Method::image_512GC, &QVMacIconsDelegate::image_512GC},
-    {QVMacIconsDelegate::Method::image_256GC, &QVMacIconsDelegate::image_256GC},
-    {QVMacIconsDelegate::Method::image_128GC, &QVMacIconsDelegate::image_128GC},
-    {QVMacIconsDelegate::Method::image_32GC, &QVMacIconsDelegate::image_32GC},
-    {QVMacIconsDelegate::Method::image_16GC, &QVMacIconsDelegate::image_16GC},
+constexpr QVSlotDelivery<Delegate, QVMacIconsInterface::SlotCount> kDelivery{{
+    &Delegate::image_1024GC, &Delegate::image_256RetinaGC, &Delegate::image_128RetinaGC,
+    &Delegate::image_32RetinaGC, &Delegate::image_16RetinaGC, &Delegate::image_512GC, &Delegate::image_256GC,
+    &Delegate::image_128GC, &Delegate::image_32GC, &Delegate::image_16GC,
 }};
+// The delegate's Method enumeration lists these callbacks in slot order.
+static_assert(int(Delegate::Method::image_16GC) == QVMacIconsInterface::Slot16);
 
 Format writerFormat(QVMacIconsInterface::ImageSetFormat format)
 {
@@ -58,29 +49,13 @@ Format writerFormat(QVMacIconsInterface::ImageSetFormat format)
     return Format::PNG;
 }
 
-// Runs a writer on a staged destination and moves the result into place when it succeeded.
-bool staged(const QString &destination, const std::function<bool(const QString &)> &write)
-{
-    QVStagedDestination target(destination);
-    if (!target.isValid()) {
-        qCWarning(lcMacIcons, "%s", qPrintable(target.errorString()));
-        return false;
-    }
-    if (!write(target.stagingPath()))
-        return false;
-    if (!target.commit()) {
-        qCWarning(lcMacIcons, "%s", qPrintable(target.errorString()));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // What the render steps, mask passes and exports share with the renderer.
 struct QVMacIcons::State {
-    QVRenderCore core{{QStringLiteral("org.tandrel.desktop"), QLatin1String(QVDesktopResources::kPrefix),
-                       false},
+    QVRenderCore core{{.queueLabel = QStringLiteral("org.tandrel.desktop"),
+                       .resourcePrefix = QLatin1String(QVDesktopResources::kPrefix),
+                       .colorSpace = platform::sRGBColorSpace()},
                       SlotCount};
     QVMaskController maskController;
     std::atomic<int> currentRadius{0};
@@ -184,19 +159,13 @@ Image QVMacIcons::State::previewOf(Slot slot) const
 
 void QVMacIcons::State::deliver(Slot slot)
 {
-    const SlotCallback &entry = kCallbacks[slot];
-    if (delegate && delegate->respondsTo(entry.method))
-        (delegate->*entry.callback)(previewOf(slot));
-    core.setStatusBit(kSlots[slot].statusBit);
+    kDelivery.deliver(core, delegate, slot, kSlots[slot].statusBit, [&] { return previewOf(slot); });
 }
 
 void QVMacIcons::State::reloadIcon()
 {
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        const SlotCallback &entry = kCallbacks[size_t(slot)];
-        if (delegate && delegate->respondsTo(entry.method))
-            (delegate->*entry.callback)(previewOf(Slot(slot)));
-    }
+    for (int slot = 0; slot < SlotCount; ++slot)
+        kDelivery.send(delegate, size_t(slot), [&] { return previewOf(Slot(slot)); });
 }
 
 void QVMacIcons::State::maskPassDidComplete()
@@ -239,13 +208,9 @@ void QVMacIcons::prepareMacIcon(Slot slot, const Image &image)
         return;
     }
     const auto state = d;
-    // The pixels are worked out at once on the pool; the queue step stores and delivers them in
-    // the order the operations were sent.
-    const auto job = QVRenderJob::start([state, slot, image] { return state->renderSlot(slot, image); });
-    state->core.async([state, slot, job] {
-        state->storeSlot(slot, job->result());
-        platform::dispatchMain([state, slot] { state->deliver(slot); });
-    });
+    state->core.queueRender(QVRenderJob::start([state, slot, image] { return state->renderSlot(slot, image); }),
+                            [state, slot](const QVRenderCore::Rendered &images) { state->storeSlot(slot, images); },
+                            [state, slot] { state->deliver(slot); });
 }
 
 void QVMacIcons::prepareIconWithRadius(int code)
@@ -277,42 +242,13 @@ std::shared_ptr<QVIconPrototype> QVMacIcons::prototype(Slot slot) const { return
 
 // ---- Exports ------------------------------------------------------------------------------
 
-namespace {
-
-// Queues `job` behind every render already queued (or on the worker pool before the first run),
-// then reports on the main thread: the notification and false on success, true on failure.
-void runExport(QVRenderCore &core, const QString &path,
-               std::function<bool()> job, QVRendererInterface::ExportCompletion completion)
-{
-    auto task = [path, job = std::move(job), completion = std::move(completion)] {
-        const bool written = job();
-        platform::dispatchMain([path, written, completion] {
-            if (written)
-                QVExportNotification::send(path, QFileInfo(path).fileName());
-            else
-                qCWarning(lcMacIcons, "export to %s failed; nothing was announced", qPrintable(path));
-            if (completion)
-                completion(!written);
-        });
-    };
-    if (!core.async(task))
-        platform::dispatchGlobal(std::move(task));
-}
-
-QString absolute(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-} // namespace
-
 void QVMacIcons::makeIconsetAt(const QString &iconsetPath, ExportCompletion completion)
 {
-    const QString path = absolute(iconsetPath);
+    const QString path = QVStagedDestination::absolutePath(iconsetPath);
     const auto state = d;
-    runExport(d->core, path, [state, path] {
+    d->core.runExport(path, [state, path] {
         const auto images = state->writtenImages();
-        return staged(path, [&](const QString &folder) {
+        return QVStagedDestination::writeStaged(path, [&](const QString &folder) {
             return QVMacExportWriter::writeIconset(images, folder);
         });
     }, std::move(completion));
@@ -320,13 +256,13 @@ void QVMacIcons::makeIconsetAt(const QString &iconsetPath, ExportCompletion comp
 
 void QVMacIcons::makeICNSAt(const QString &icnsPath, ExportCompletion completion)
 {
-    const QString path = absolute(icnsPath);
+    const QString path = QVStagedDestination::absolutePath(icnsPath);
     const auto state = d;
-    runExport(d->core, path, [state, path] {
+    d->core.runExport(path, [state, path] {
         const auto images = state->writtenImages();
         // The icon set iconutil reads is scratch beside the staged icns, on the same disk, and
         // goes with the staging folder.
-        return staged(path, [&](const QString &staging) {
+        return QVStagedDestination::writeStaged(path, [&](const QString &staging) {
             const QString iconset = QFileInfo(staging).dir().filePath(
                 QFileInfo(path).completeBaseName() + QStringLiteral(".iconset"));
             return QVMacExportWriter::writeIconset(images, iconset, QVMacExportWriter::Write::Scratch)
@@ -337,11 +273,12 @@ void QVMacIcons::makeICNSAt(const QString &icnsPath, ExportCompletion completion
 
 void QVMacIcons::makeAppIconsetIn(const QString &folder, ExportCompletion completion)
 {
-    const QString path = QDir(absolute(folder)).filePath(QStringLiteral("AppIcon.appiconset"));
+    const QString path =
+        QDir(QVStagedDestination::absolutePath(folder)).filePath(QStringLiteral("AppIcon.appiconset"));
     const auto state = d;
-    runExport(d->core, path, [state, path] {
+    d->core.runExport(path, [state, path] {
         const auto images = state->writtenImages();
-        return staged(path, [&](const QString &staging) {
+        return QVStagedDestination::writeStaged(path, [&](const QString &staging) {
             return QVMacExportWriter::writeAppIconset(images, staging);
         });
     }, std::move(completion));
@@ -350,11 +287,11 @@ void QVMacIcons::makeAppIconsetIn(const QString &folder, ExportCompletion comple
 void QVMacIcons::makeImageFromIconAt(const QString &folder, ImageSetFormat format,
                                      ExportCompletion completion)
 {
-    const QString path = absolute(folder);
+    const QString path = QVStagedDestination::absolutePath(folder);
     const auto state = d;
-    runExport(d->core, path, [state, path, format] {
+    d->core.runExport(path, [state, path, format] {
         const auto images = state->writtenImages();
-        return staged(path, [&](const QString &staging) {
+        return QVStagedDestination::writeStaged(path, [&](const QString &staging) {
             return QVMacExportWriter::writeImageSet(images, staging, writerFormat(format));
         });
     }, std::move(completion));
@@ -362,16 +299,16 @@ void QVMacIcons::makeImageFromIconAt(const QString &folder, ImageSetFormat forma
 
 void QVMacIcons::makeFolderWithIconAt(const QString &folder, ExportCompletion completion)
 {
-    const QString path = absolute(folder);
+    const QString path = QVStagedDestination::absolutePath(folder);
     const auto state = d;
-    runExport(d->core, path, [state, path] {
+    d->core.runExport(path, [state, path] {
         // A new folder only: an existing one may hold the user's files.
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
             qCWarning(lcMacIcons, "%s exists already", qPrintable(path));
             return false;
         }
         const Image icon = state->writtenImages()[Slot512];
-        const bool written = staged(path, [&](const QString &staging) {
+        const bool written = QVStagedDestination::writeStaged(path, [&](const QString &staging) {
             return QDir().mkpath(staging) && QVMacExportWriter::writeFolderIconFiles(icon, staging, path);
         });
         if (written)
@@ -382,9 +319,9 @@ void QVMacIcons::makeFolderWithIconAt(const QString &folder, ExportCompletion co
 
 void QVMacIcons::makeIconForFolderAt(const QString &folder, ExportCompletion completion)
 {
-    const QString path = absolute(folder);
+    const QString path = QVStagedDestination::absolutePath(folder);
     const auto state = d;
-    runExport(d->core, path, [state, path] {
+    d->core.runExport(path, [state, path] {
         const QFileInfo info(path);
         if (!info.isDir()) {
             qCWarning(lcMacIcons, "%s is not a folder", qPrintable(path));

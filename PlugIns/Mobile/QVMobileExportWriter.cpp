@@ -6,10 +6,8 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -230,11 +228,7 @@ QByteArray QVMobileExportWriter::appIconsetContents(const QList<File> &plan)
                                    {QStringLiteral("scale"), f.scale},
                                    {QStringLiteral("filename"), f.name}});
     }
-    const QJsonObject contents{
-        {QStringLiteral("images"), entries},
-        {QStringLiteral("info"),
-         QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("author"), QStringLiteral("tandrel")}}}};
-    return QJsonDocument(contents).toJson(QJsonDocument::Indented);
+    return QVImageFileWriter::appIconsetContents(entries);
 }
 
 bool QVMobileExportWriter::writeAppIconset(const QList<File> &plan, const Images &images, const QString &folder,
@@ -251,12 +245,5 @@ bool QVMobileExportWriter::writeAppIconset(const QList<File> &plan, const Images
     for (const File &f : plan)
         if (names.contains(f.name) && !imageFor(f, images).isNull())
             catalogued << f;
-    QSaveFile contents(QDir(folder).filePath(QStringLiteral("Contents.json")));
-    if (!contents.open(QIODevice::WriteOnly) || contents.write(appIconsetContents(catalogued)) < 0
-        || !contents.commit()) {
-        qCWarning(lcMobileExport, "cannot write %s: %s", qPrintable(contents.fileName()),
-                  qPrintable(contents.errorString()));
-        return false;
-    }
-    return true;
+    return QVImageFileWriter::writeAppIconsetContents(appIconsetContents(catalogued), folder);
 }

@@ -5,17 +5,16 @@
 #include "Dispatch.h"
 #include "QVAccessoryVC.h"
 #include "QVEffectController.h"
-#include "QVExportNotification.h"
 #include "QVMobileExportDialog.h"
 #include "QVMobileExportWriter.h"
 #include "QVMobileResources.h"
 #include "QVRenderCore.h"
 #include "QVRenderJob.h"
+#include "QVSlotDelivery.h"
 #include "QVStagedDestination.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -29,27 +28,13 @@ using Writer = QVMobileExportWriter;
 
 namespace {
 
-using Callback = void (Delegate::*)(const Image &);
-
-struct SlotCallback {
-    Delegate::Method method;
-    Callback callback;
-};
-
-constexpr std::array<SlotCallback, QVMobileIconInterface::SlotCount> kCallbacks{{
-    {Delegate::Method::image_1024GC, &Delegate::image_1024GC},
-    {Delegate::Method::image_120iOS7GC, &Delegate::image_120iOS7GC},
-    {Delegate::Method::image_58iOS7GC, &Delegate::image_58iOS7GC},
-    {Delegate::Method::image_80iOS7GC, &Delegate::image_80iOS7GC},
-    {Delegate::Method::image_152iOS7GC, &Delegate::image_152iOS7GC},
-    {Delegate::Method::image_76iOS7GC, &Delegate::image_76iOS7GC},
-    {Delegate::Method::image_40iOS7GC, &Delegate::image_40iOS7GC},
-    {Delegate::Method::image_29iOS7GC, &Delegate::image_29iOS7GC},
-    {Delegate::Method::image_180iOS8GC, &Delegate::image_180iOS8GC},
-    {Delegate::Method::image_120iOS8GC, &Delegate::image_120iOS8GC},
-    {Delegate::Method::image_87iOS8GC, &Delegate::image_87iOS8GC},
-    {Delegate::Method::image_167iOS9GC, &Delegate::image_167iOS9GC},
+constexpr QVSlotDelivery<Delegate, QVMobileIconInterface::SlotCount> kDelivery{{
+    &Delegate::image_1024GC, &Delegate::image_120iOS7GC, &Delegate::image_58iOS7GC, &Delegate::image_80iOS7GC,
+    &Delegate::image_152iOS7GC, &Delegate::image_76iOS7GC, &Delegate::image_40iOS7GC, &Delegate::image_29iOS7GC,
+    &Delegate::image_180iOS8GC, &Delegate::image_120iOS8GC, &Delegate::image_87iOS8GC, &Delegate::image_167iOS9GC,
 }};
+// The delegate's Method enumeration lists these callbacks in slot order.
+static_assert(int(Delegate::Method::image_167iOS9GC) == QVMobileIconInterface::Slot167iOS9);
 
 // reloadIcon's order, which puts the iPad Pro slot beside the other large ones.
 constexpr std::array<QVMobileIconInterface::Slot, QVMobileIconInterface::SlotCount> kReloadOrder{
@@ -85,7 +70,10 @@ bool isIconset(QVMobileIconInterface::Export kind)
 
 // What the render steps and exports share with the renderer.
 struct QVMobileIcon::State {
-    QVRenderCore core{{QStringLiteral("org.tandrel.mobile"), QLatin1String(QVMobileResources::kPrefix), true},
+    QVRenderCore core{{.queueLabel = QStringLiteral("org.tandrel.mobile"),
+                       .resourcePrefix = QLatin1String(QVMobileResources::kPrefix),
+                       .colorSpace = platform::genericRGBColorSpace(),
+                       .flattenOntoWhite = true},
                       SlotCount};
     std::atomic<int> effectStatus{1};
     Delegate *delegate = nullptr; // main thread only
@@ -146,19 +134,13 @@ Image QVMobileIcon::State::previewOf(Slot slot) const
 
 void QVMobileIcon::State::deliver(Slot slot)
 {
-    const SlotCallback &entry = kCallbacks[slot];
-    if (delegate && delegate->respondsTo(entry.method))
-        (delegate->*entry.callback)(previewOf(slot));
-    core.setStatusBit(kSlots[slot].statusBit);
+    kDelivery.deliver(core, delegate, slot, kSlots[slot].statusBit, [&] { return previewOf(slot); });
 }
 
 void QVMobileIcon::State::reloadIcon()
 {
-    for (const Slot slot : kReloadOrder) {
-        const SlotCallback &entry = kCallbacks[slot];
-        if (delegate && delegate->respondsTo(entry.method))
-            (delegate->*entry.callback)(previewOf(slot));
-    }
+    for (const Slot slot : kReloadOrder)
+        kDelivery.send(delegate, slot, [&] { return previewOf(slot); });
 }
 
 QVMobileIcon::QVMobileIcon(const QString &deviceType)
@@ -202,11 +184,9 @@ void QVMobileIcon::prepareMobileIcon(Slot slot, const Image &image)
     // this copy whatever the caller does with its own afterwards.
     const Image copy = image;
     const auto state = d;
-    const auto job = QVRenderJob::start([state, slot, copy] { return state->renderSlot(slot, copy); });
-    state->core.async([state, slot, job] {
-        state->storeSlot(slot, job->result());
-        platform::dispatchMain([state, slot] { state->deliver(slot); });
-    });
+    state->core.queueRender(QVRenderJob::start([state, slot, copy] { return state->renderSlot(slot, copy); }),
+                            [state, slot](const QVRenderCore::Rendered &images) { state->storeSlot(slot, images); },
+                            [state, slot] { state->deliver(slot); });
 }
 
 void QVMobileIcon::reloadIcon() { d->reloadIcon(); }
@@ -264,7 +244,7 @@ void QVMobileIcon::exportAt(Export kind, const QString &destination, ExportCompl
         planned = Writer::universalFiles(settings, &plan);
         break;
     }
-    const QString folder = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+    const QString folder = QVStagedDestination::absolutePath(destination);
     const QString path = exportedPath(kind, folder);
     if (!planned || plan.isEmpty()) {
         if (planned)
@@ -278,33 +258,14 @@ void QVMobileIcon::exportAt(Export kind, const QString &destination, ExportCompl
 
     const auto state = d;
     const bool iconset = isIconset(kind);
-    auto task = [state, plan, folder, path, iconset, completion = std::move(completion)] {
+    d->core.runExport(path, [state, plan, folder, path, iconset] {
         const Writer::Images images = state->exportImages();
-        bool written = false;
-        if (iconset) {
-            QVStagedDestination target(path);
-            if (!target.isValid())
-                qCWarning(lcMobileIcon, "%s", qPrintable(target.errorString()));
-            else if (Writer::writeAppIconset(plan, images, target.stagingPath(), QVImageFileWriter::Write::Scratch)) {
-                written = target.commit();
-                if (!written)
-                    qCWarning(lcMobileIcon, "%s", qPrintable(target.errorString()));
-            }
-        } else {
-            written = Writer::writeIntoFolder(plan, images, folder);
-        }
-        platform::dispatchMain([path, written, completion] {
-            if (written)
-                QVExportNotification::send(path, QFileInfo(path).fileName());
-            else
-                qCWarning(lcMobileIcon, "export to %s failed; nothing was announced", qPrintable(path));
-            if (completion)
-                completion(!written);
+        if (!iconset)
+            return Writer::writeIntoFolder(plan, images, folder);
+        return QVStagedDestination::writeStaged(path, [&](const QString &staging) {
+            return Writer::writeAppIconset(plan, images, staging, QVImageFileWriter::Write::Scratch);
         });
-    };
-    // Behind every render already queued, so the files hold the finished images.
-    if (!state->core.async(task))
-        platform::dispatchGlobal(std::move(task));
+    }, std::move(completion));
 }
 
 void QVMobileIcon::chooseAndExport(Export kind, ExportCompletion completion)

@@ -5,10 +5,8 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -87,23 +85,12 @@ QByteArray QVWatchExportWriter::appIconsetContents()
             entry.insert(QStringLiteral("subtype"), QString::fromLatin1(file.subtype));
         entries.append(entry);
     }
-    const QJsonObject contents{
-        {QStringLiteral("images"), entries},
-        {QStringLiteral("info"),
-         QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("author"), QStringLiteral("tandrel")}}}};
-    return QJsonDocument(contents).toJson(QJsonDocument::Indented);
+    return QVImageFileWriter::appIconsetContents(entries);
 }
 
 bool QVWatchExportWriter::writeAppIconset(const ImageSet &images, const QString &folder)
 {
     if (!writeAppIconsetFiles(images, folder))
         return false;
-    QSaveFile contents(QDir(folder).filePath(QStringLiteral("Contents.json")));
-    if (!contents.open(QIODevice::WriteOnly) || contents.write(appIconsetContents()) < 0
-        || !contents.commit()) {
-        qCWarning(lcWatchExport, "cannot write %s: %s", qPrintable(contents.fileName()),
-                  qPrintable(contents.errorString()));
-        return false;
-    }
-    return true;
+    return QVImageFileWriter::writeAppIconsetContents(appIconsetContents(), folder);
 }

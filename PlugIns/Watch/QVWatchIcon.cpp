@@ -1,10 +1,10 @@
 #include "QVWatchIcon.h"
 
 #include "BitmapRepresentationCategory.h"
-#include "Dispatch.h"
-#include "QVExportNotification.h"
+#include "ColorConversion.h"
 #include "QVRenderCore.h"
 #include "QVRenderJob.h"
+#include "QVSlotDelivery.h"
 #include "QVStagedDestination.h"
 #include "QVWatchExportDialog.h"
 #include "QVWatchExportWriter.h"
@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -38,25 +37,16 @@ constexpr bool everySlotHasItsMasks()
 }
 static_assert(everySlotHasItsMasks(), "a watch slot size has no preview mask");
 
-using Callback = void (QVWatchIconDelegate::*)(const Image &);
-
-struct SlotCallback {
-    QVWatchIconDelegate::Method method;
-    Callback callback;
-};
+using Delegate = QVWatchIconDelegate;
 
 // Indexed by Slot.
-constexpr std::array<SlotCallback, QVWatchIconInterface::SlotCount> kCallbacks{{
-    {QVWatchIconDelegate::Method::image_48_Notification_38GC, &QVWatchIconDelegate::image_48_Notification_38GC},
-    {QVWatchIconDelegate::Method::image_80_GC, &QVWatchIconDelegate::image_80_GC},
-    {QVWatchIconDelegate::Method::image_172_ShortLook_38GC, &QVWatchIconDelegate::image_172_ShortLook_38GC},
-    {QVWatchIconDelegate::Method::image_56_Notification_42GC, &QVWatchIconDelegate::image_56_Notification_42GC},
-    {QVWatchIconDelegate::Method::image_88_LongLook_42GC, &QVWatchIconDelegate::image_88_LongLook_42GC},
-    {QVWatchIconDelegate::Method::image_196_ShortLook_42GC, &QVWatchIconDelegate::image_196_ShortLook_42GC},
-    {QVWatchIconDelegate::Method::image_480_AdvancedGC, &QVWatchIconDelegate::image_480_AdvancedGC},
-    {QVWatchIconDelegate::Method::image_58_CompanionSettingsGC, &QVWatchIconDelegate::image_58_CompanionSettingsGC},
-    {QVWatchIconDelegate::Method::image_87_CompanionSettingsGC, &QVWatchIconDelegate::image_87_CompanionSettingsGC},
+constexpr QVSlotDelivery<Delegate, QVWatchIconInterface::SlotCount> kDelivery{{
+    &Delegate::image_48_Notification_38GC, &Delegate::image_80_GC, &Delegate::image_172_ShortLook_38GC,
+    &Delegate::image_56_Notification_42GC, &Delegate::image_88_LongLook_42GC, &Delegate::image_196_ShortLook_42GC,
+    &Delegate::image_480_AdvancedGC, &Delegate::image_58_CompanionSettingsGC, &Delegate::image_87_CompanionSettingsGC,
 }};
+// The delegate's Method enumeration lists these callbacks in slot order.
+static_assert(int(Delegate::Method::image_87_CompanionSettingsGC) == QVWatchIconInterface::Slot87_CompanionSettings);
 
 // The masks are compiled into the plug-in and never change, and a pass needs 27 of them, so
 // each is decoded once per process. Missing ones are remembered as null.
@@ -96,33 +86,14 @@ Image maskedImage(const Image &plain)
     return masked.isNull() ? Image() : Image(masked);
 }
 
-// Runs a writer on a staged destination and moves the result into place when it succeeded.
-bool staged(const QString &destination, const std::function<bool(const QString &)> &write)
-{
-    QVStagedDestination target(destination);
-    if (!target.isValid()) {
-        qCWarning(lcWatchIcon, "%s", qPrintable(target.errorString()));
-        return false;
-    }
-    if (!write(target.stagingPath()))
-        return false;
-    if (!target.commit()) {
-        qCWarning(lcWatchIcon, "%s", qPrintable(target.errorString()));
-        return false;
-    }
-    return true;
-}
-
-QString absolute(const QString &path)
-{
-    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 } // namespace
 
 // What the render steps and exports share with the renderer.
 struct QVWatchIcon::State {
-    QVRenderCore core{{QStringLiteral("org.tandrel.watch"), QLatin1String(QVWatchResources::kPrefix), true},
+    QVRenderCore core{{.queueLabel = QStringLiteral("org.tandrel.watch"),
+                       .resourcePrefix = QLatin1String(QVWatchResources::kPrefix),
+                       .colorSpace = platform::genericRGBColorSpace(),
+                       .flattenOntoWhite = true},
                       SlotCount};
     std::atomic<bool> previewMode{false};
     // Held while a slot's images or twins are stored (render queue) or its twins remade (main
@@ -294,21 +265,19 @@ Image QVWatchIcon::State::previewOf(Slot slot, bool hires, bool masked) const
 void QVWatchIcon::State::deliver(Operation operation)
 {
     const OperationEntry &entry = kOperations[size_t(operation)];
-    const SlotCallback &callback = kCallbacks[size_t(entry.prototype)];
-    if (delegate && delegate->respondsTo(callback.method))
-        (delegate->*callback.callback)(previewOf(entry.prototype, core.prefersHires(), previewMode.load()));
-    core.setStatusBit(entry.slot.statusBit);
+    kDelivery.deliver(core, delegate, entry.prototype, entry.slot.statusBit,
+                      [&] { return previewOf(entry.prototype, core.prefersHires(), previewMode.load()); });
 }
 
 void QVWatchIcon::State::reloadIcon()
 {
     // The panel answers all nine or none: one question, then every slot, 80 once.
-    if (!delegate || !delegate->respondsTo(QVWatchIconDelegate::Method::image_48_Notification_38GC))
+    if (!kDelivery.answers(delegate, Slot48_Notification_38))
         return;
     const bool hires = core.prefersHires();
     const bool masked = previewMode.load();
     for (int slot = 0; slot < SlotCount; ++slot)
-        (delegate->*kCallbacks[size_t(slot)].callback)(previewOf(Slot(slot), hires, masked));
+        kDelivery.call(delegate, size_t(slot), previewOf(Slot(slot), hires, masked));
 }
 
 QVWatchIcon::QVWatchIcon() : d(std::make_shared<State>()) {}
@@ -353,12 +322,11 @@ void QVWatchIcon::prepareWatchIcon(Operation operation, const Image &image)
     const State::Pending pending = State::startRender(d, entry.prototype, entry.slot, copy);
     const auto state = d;
     const Slot slot = entry.prototype;
-    // The pixels are worked out at once on the pool; the queue step stores and delivers them in
-    // the order the operations were sent.
-    state->core.async([state, slot, operation, pending] {
-        state->storeSlot(slot, pending.job->result(), *pending.twins);
-        platform::dispatchMain([state, operation] { state->deliver(operation); });
-    });
+    const auto twins = pending.twins;
+    state->core.queueRender(
+        pending.job,
+        [state, slot, twins](const QVRenderCore::Rendered &images) { state->storeSlot(slot, images, *twins); },
+        [state, operation] { state->deliver(operation); });
 }
 
 void QVWatchIcon::prepareIconWithEffect(bool on)
@@ -399,31 +367,20 @@ std::shared_ptr<QVIconPrototype> QVWatchIcon::prototype(Slot slot) const { retur
 
 void QVWatchIcon::exportAt(Export kind, const QString &destination, ExportCompletion completion)
 {
-    const QString path = absolute(destination);
+    const QString path = QVStagedDestination::absolutePath(destination);
     const auto state = d;
-    auto task = [state, kind, path, completion = std::move(completion)] {
-        bool written = false;
+    // Behind every render already queued, so the files hold what the panel shows.
+    d->core.runExport(path, [state, kind, path] {
         if (path.isEmpty()) {
             qCWarning(lcWatchIcon, "no destination for the export");
-        } else {
-            const auto images = state->exportImages();
-            written = staged(path, [&](const QString &folder) {
-                return kind == Export::WatchIconset ? QVWatchExportWriter::writeAppIconset(images, folder)
-                                                    : QVWatchExportWriter::writeWatchIcons(images, folder);
-            });
+            return false;
         }
-        platform::dispatchMain([path, written, completion] {
-            if (written)
-                QVExportNotification::send(path, QFileInfo(path).fileName());
-            else
-                qCWarning(lcWatchIcon, "export to %s failed; nothing was announced", qPrintable(path));
-            if (completion)
-                completion(!written);
+        const auto images = state->exportImages();
+        return QVStagedDestination::writeStaged(path, [&](const QString &folder) {
+            return kind == Export::WatchIconset ? QVWatchExportWriter::writeAppIconset(images, folder)
+                                                : QVWatchExportWriter::writeWatchIcons(images, folder);
         });
-    };
-    // Behind every render already queued, so the files hold what the panel shows.
-    if (!d->core.async(task))
-        platform::dispatchGlobal(std::move(task));
+    }, std::move(completion));
 }
 
 void QVWatchIcon::makeIconWatch(ExportCompletion completion)

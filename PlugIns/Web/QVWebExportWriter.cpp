@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <functional>
@@ -46,25 +45,6 @@ bool makeFolder(const QString &folder)
     if (QDir().mkpath(folder))
         return true;
     qCWarning(lcWebExport, "cannot create folder %s", qPrintable(folder));
-    return false;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes, QVImageFileWriter::Write mode)
-{
-    if (mode == QVImageFileWriter::Write::Scratch) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
-            return true;
-        qCWarning(lcWebExport, "cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
-        file.close();
-        file.remove();
-        return false;
-    }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    qCWarning(lcWebExport, "cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
-    file.cancelWriting();
     return false;
 }
 
@@ -126,7 +106,7 @@ bool QVWebExportWriter::writeFavicon(const ImageSet &images, const QString &fold
     std::vector<std::function<bool()>> jobs;
     jobs.push_back([&images, &folder, mode] {
         const QByteArray ico = faviconIco(images);
-        return !ico.isEmpty() && writeFile(QDir(folder).filePath(QLatin1String(kFaviconName)), ico, mode);
+        return !ico.isEmpty() && QVImageFileWriter::writeBytes(ico, QDir(folder).filePath(QLatin1String(kFaviconName)), mode);
     });
     for (const File &file : kFaviconPngFiles) {
         jobs.push_back([&images, &folder, file, mode] {

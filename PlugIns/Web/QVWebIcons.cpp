@@ -3,20 +3,15 @@
 #include "BitmapRepresentationCategory.h"
 #include "ColorConversion.h"
 #include "Dispatch.h"
-#include "QVExportNotification.h"
 #include "QVRenderCore.h"
 #include "QVRenderJob.h"
+#include "QVSlotDelivery.h"
 #include "QVStagedDestination.h"
 #include "QVWebExportDialog.h"
 #include "QVWebExportWriter.h"
 #include "QVWebResources.h"
 
-#include <QDir>
-#include <QThreadPool>
-#include <QFileInfo>
 #include <QLoggingCategory>
-
-#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcWebIcons, "tandrel.renderer.web")
 
@@ -24,41 +19,27 @@ using platform::Image;
 
 namespace {
 
-using Callback = void (QVWebIconsDelegate::*)(const Image &);
+using Delegate = QVWebIconsDelegate;
 
-struct SlotCallback {
-    QVWebIconsDelegate::Method method;
-    Callback callback;
-};
-
-constexpr std::array<SlotCallback, QVWebIconsInterface::SlotCount> kCallbacks{{
-    {QVWebIconsDelegate::Method::image_114GC, &QVWebIconsDelegate::image_114GC},
-    {QVWebIconsDelegate::Method::image_57GC, &QVWebIconsDelegate::image_57GC},
-    {QVWebIconsDelegate::Method::image_120GC, &QVWebIconsDelegate::image_120GC},
-    {QVWebIconsDelegate::Method::image_144GC, &QVWebIconsDelegate::image_144GC},
-    {QVWebIconsDelegate::Method::image_72GC, &QVWebIconsDelegate::image_72GC},
-    {QVWebIconsDelegate::Method::image_152GC, &QVWebIconsDelegate::image_152GC},
-    {QVWebIconsDelegate::Method::image_76GC, &QVWebIconsDelegate::image_76GC},
-    {QVWebIconsDelegate::Method::image_128GC, &QVWebIconsDelegate::image_128GC},
-    {QVWebIconsDelegate::Method::image_48GC, &QVWebIconsDelegate::image_48GC},
-    {QVWebIconsDelegate::Method::image_32GC, &QVWebIconsDelegate::image_32GC},
-    {QVWebIconsDelegate::Method::image_16GC, &QVWebIconsDelegate::image_16GC},
-    {QVWebIconsDelegate::Method::image_180GC, &QVWebIconsDelegate::image_180GC},
-    {QVWebIconsDelegate::Method::image_24GC, &QVWebIconsDelegate::image_24GC},
-    {QVWebIconsDelegate::Method::image_256GC, &QVWebIconsDelegate::image_256GC},
-    {QVWebIconsDelegate::Method::image_167GC, &QVWebIconsDelegate::image_167GC},
+constexpr QVSlotDelivery<Delegate, QVWebIconsInterface::SlotCount> kDelivery{{
+    &Delegate::image_114GC, &Delegate::image_57GC, &Delegate::image_120GC, &Delegate::image_144GC,
+    &Delegate::image_72GC, &Delegate::image_152GC, &Delegate::image_76GC, &Delegate::image_128GC,
+    &Delegate::image_48GC, &Delegate::image_32GC, &Delegate::image_16GC, &Delegate::image_180GC,
+    &Delegate::image_24GC, &Delegate::image_256GC, &Delegate::image_167GC,
 }};
-
-QString absolute(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
+// The delegate's Method enumeration lists these callbacks in slot order.
+static_assert(int(Delegate::Method::image_167GC) == QVWebIconsInterface::Slot167);
 
 } // namespace
 
 // What the render steps and exports share with the renderer.
 struct QVWebIcons::State {
-    QVRenderCore core{{QStringLiteral("org.tandrel.web"), QLatin1String(QVWebResources::kPrefix), false}, SlotCount};
+    // Generic RGB, the space the source is normalised to: the PNG files carry that profile, and
+    // the favicon's entries are converted to sRGB, which is what an ICO's readers assume.
+    QVRenderCore core{{.queueLabel = QStringLiteral("org.tandrel.web"),
+                       .resourcePrefix = QLatin1String(QVWebResources::kPrefix),
+                       .colorSpace = platform::genericRGBColorSpace()},
+                      SlotCount};
     QVWebIconsDelegate *delegate = nullptr; // main thread only
 
     // Any thread: the slot's images from `image` (a pure function of both).
@@ -93,15 +74,12 @@ struct QVWebIcons::State {
     // Main thread.
     void deliver(Slot slot)
     {
-        const SlotCallback &entry = kCallbacks[slot];
-        if (delegate && delegate->respondsTo(entry.method)) {
+        kDelivery.deliver(core, delegate, slot, kSlots[slot].statusBit, [&] {
             const auto prototype = core.prototype(slot);
-            Image preview;
-            if (prototype)
-                preview = core.prefersHires() ? prototype->hiresInterfaceImageSize() : prototype->interfaceImageSize();
-            (delegate->*entry.callback)(preview);
-        }
-        core.setStatusBit(kSlots[slot].statusBit);
+            if (!prototype)
+                return Image();
+            return core.prefersHires() ? prototype->hiresInterfaceImageSize() : prototype->interfaceImageSize();
+        });
     }
 };
 
@@ -109,7 +87,7 @@ QVWebIcons::QVWebIcons() : d(std::make_shared<State>()) {}
 
 void QVWebIcons::prepareColorTransforms()
 {
-    QThreadPool::globalInstance()->start([] {
+    platform::dispatchGlobal([] {
         // The conversions keep their transforms once made; a pixel in each direction makes them.
         QImage pixel(1, 1, platform::kCanvasFormat);
         pixel.fill(Qt::white);
@@ -166,13 +144,9 @@ void QVWebIcons::prepareWebIcon(Slot slot, const Image &image)
 void QVWebIcons::enqueue(Slot slot, const Image &image)
 {
     const auto state = d;
-    // The pixels are worked out at once on the pool; the queue step stores and delivers them in
-    // the order the operations were sent.
-    const auto job = QVRenderJob::start([state, slot, image] { return state->renderSlot(slot, image); });
-    state->core.async([state, slot, job] {
-        state->storeSlot(slot, job->result());
-        platform::dispatchMain([state, slot] { state->deliver(slot); });
-    });
+    state->core.queueRender(QVRenderJob::start([state, slot, image] { return state->renderSlot(slot, image); }),
+                            [state, slot](const QVRenderCore::Rendered &images) { state->storeSlot(slot, images); },
+                            [state, slot] { state->deliver(slot); });
 }
 
 std::shared_ptr<QVIconPrototype> QVWebIcons::prototype(Slot slot) const { return d->core.prototype(slot); }
@@ -181,36 +155,15 @@ std::shared_ptr<QVIconPrototype> QVWebIcons::prototype(Slot slot) const { return
 
 void QVWebIcons::exportAt(Export kind, const QString &destination, ExportCompletion completion)
 {
-    const QString path = absolute(destination);
+    const QString path = QVStagedDestination::absolutePath(destination);
     const auto state = d;
-    // Behind every render already queued (or on the worker pool before the first run), then the
-    // report on the main thread: the notification and false only when every file was written.
-    auto task = [state, kind, path, completion = std::move(completion)] {
+    d->core.runExport(path, [state, kind, path] {
         const QVWebExportWriter::ImageSet images = state->exportImages();
-        bool written = false;
-        QVStagedDestination target(path);
-        if (!target.isValid()) {
-            qCWarning(lcWebIcons, "%s", qPrintable(target.errorString()));
-        } else {
-            const QString staging = target.stagingPath();
-            written = kind == Export::WebClips ? QVWebExportWriter::writeWebClips(images, staging)
-                                               : QVWebExportWriter::writeFavicon(images, staging);
-            if (written && !target.commit()) {
-                qCWarning(lcWebIcons, "%s", qPrintable(target.errorString()));
-                written = false;
-            }
-        }
-        platform::dispatchMain([path, written, completion] {
-            if (written)
-                QVExportNotification::send(path, QFileInfo(path).fileName());
-            else
-                qCWarning(lcWebIcons, "export to %s failed; nothing was announced", qPrintable(path));
-            if (completion)
-                completion(!written);
+        return QVStagedDestination::writeStaged(path, [&](const QString &staging) {
+            return kind == Export::WebClips ? QVWebExportWriter::writeWebClips(images, staging)
+                                            : QVWebExportWriter::writeFavicon(images, staging);
         });
-    };
-    if (!d->core.async(task))
-        platform::dispatchGlobal(std::move(task));
+    }, std::move(completion));
 }
 
 void QVWebIcons::makeWebIcons(ExportCompletion completion)

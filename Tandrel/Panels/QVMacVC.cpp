@@ -39,14 +39,16 @@ constexpr WellRow kWellRows[] = {
 } // namespace
 
 QVMacVC::QVMacVC(QWidget *parent)
-    : QVPanelVC(QStringLiteral("OS X Icons"), parent),
+    : QVPanelVC(QVTargets::Mac, parent),
       m_settingViewController(std::make_unique<QVMacSettingsVC>())
 {
     setObjectName(QStringLiteral("QVMacVC"));
     m_previewInDockAction = new QAction(QCoreApplication::translate("QVInterfaceString", "Preview in Dock"), this);
     m_previewInDockAction->setCheckable(true);
     connect(m_previewInDockAction, &QAction::triggered, this, [this] { previewInDockMacIcon(); });
-    if (auto *factory = plugInFactory<QVMacIconsFactory>(kPlugInName))
+    // The menu's Dock-preview item reads the panel's state.
+    connect(m_previewInDockAction, &QAction::toggled, this, &QVPanelVC::validationStateChanged);
+    if (auto *factory = plugInFactory<QVMacIconsFactory>())
         m_macIcons = factory->create();
 }
 

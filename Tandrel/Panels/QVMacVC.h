@@ -40,8 +40,6 @@ class QVMacVC : public QVPanelVC, public QVMacIconsDelegate, public QVMacSetting
     Q_OBJECT
 
 public:
-    static inline const QString kPlugInName = QStringLiteral("QVDesktopRenderer");
-
     explicit QVMacVC(QWidget *parent = nullptr);
     ~QVMacVC() override;
 

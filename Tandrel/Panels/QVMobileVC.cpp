@@ -54,10 +54,12 @@ QString localized(const char *key)
 } // namespace
 
 QVMobileVC::QVMobileVC(QWidget *parent)
-    : QVPanelVC(QVTargets::kiOS, parent)
+    : QVPanelVC(QVTargets::iOS, parent)
 {
+    // The menu's device-type items read the panel's family, whoever changes it.
+    connect(this, &QVMobileVC::activeDeviceTypeChanged, this, &QVPanelVC::validationStateChanged);
     // The panel always renders the universal set; the family it shows is a view of it.
-    if (auto *factory = plugInFactory<QVMobileIconFactory>(QStringLiteral("QVMobileRenderer")))
+    if (auto *factory = plugInFactory<QVMobileIconFactory>())
         m_mobileIcons = factory->create(QStringLiteral("Universal"));
 }
 

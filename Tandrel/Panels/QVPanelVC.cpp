@@ -12,27 +12,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QHash>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QPluginLoader>
 
 Q_LOGGING_CATEGORY(lcPanels, "tandrel.panels")
 
 namespace {
-
-QString &plugInsPathOverride()
-{
-    static QString path;
-    return path;
-}
-
-QHash<QString, QPointer<QObject>> &injectedPlugIns()
-{
-    static QHash<QString, QPointer<QObject>> roots;
-    return roots;
-}
 
 QVPanelVC::ExportDestinationProvider &defaultDestinationProvider()
 {
@@ -66,8 +51,8 @@ QString interfaceString(const char *key)
 
 } // namespace
 
-QVPanelVC::QVPanelVC(const QString &targetIdentifier, QWidget *parent)
-    : QWidget(parent), m_targetIdentifier(targetIdentifier),
+QVPanelVC::QVPanelVC(QVTargets::Index target, QWidget *parent)
+    : QWidget(parent), m_target(target),
       m_destinationProvider(defaultDestinationProvider())
 {
 }
@@ -80,46 +65,11 @@ QVPanelVC::~QVPanelVC()
 
 // --- Plug-ins ---------------------------------------------------------------------------------
 
-QString QVPanelVC::builtInPlugInsPath()
+void QVPanelVC::logMissingPlugIn(const QString &moduleName)
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()
-                           + QLatin1String("/../lib/tandrel/PlugIns"));
-}
-
-QString QVPanelVC::plugInsPath()
-{
-    return plugInsPathOverride().isEmpty() ? builtInPlugInsPath() : plugInsPathOverride();
-}
-
-void QVPanelVC::setPlugInsPath(const QString &folder)
-{
-    plugInsPathOverride() = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
-}
-
-void QVPanelVC::injectPlugIn(const QString &moduleName, QObject *root)
-{
-    if (root)
-        injectedPlugIns().insert(moduleName, root);
-    else
-        injectedPlugIns().remove(moduleName);
-}
-
-QObject *QVPanelVC::plugInRoot(const QString &moduleName)
-{
-    const auto injected = injectedPlugIns().constFind(moduleName);
-    if (injected != injectedPlugIns().constEnd() && injected.value())
-        return injected.value();
-    // One loader per module for the life of the process: modules are never unloaded, and the
-    // root object stays shared by every panel of that platform.
-    static QHash<QString, QPluginLoader *> loaders;
-    const QString path = plugInsPath() + QLatin1Char('/') + moduleName + QLatin1String(".so");
-    QPluginLoader *&loader = loaders[path];
-    if (!loader)
-        loader = new QPluginLoader(path);
-    QObject *root = loader->instance();
-    if (!root)
-        qCWarning(lcPanels, "no plug-in %s: %s", qPrintable(path), qPrintable(loader->errorString()));
-    return root;
+    const QVPlugInLoader &loader = QVPlugInLoader::shared();
+    qCWarning(lcPanels, "no plug-in %s: %s", qPrintable(loader.modulePath(moduleName)),
+              qPrintable(loader.errorString()));
 }
 
 // --- Lifecycle --------------------------------------------------------------------------------

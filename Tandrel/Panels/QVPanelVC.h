@@ -4,8 +4,9 @@
 // wells, the export commands with their completion, the page switches, and the teardown.
 //
 // Call order (the target tabs):
-//   1. construction: the subclass loads its plug-in (plugInFactory) and makes its renderer;
-//      a missing plug-in leaves the panel without one, with one log line
+//   1. construction (QVPanelFactory): the subclass loads its target's module (plugInFactory,
+//      through QVPlugInLoader's shared loader) and makes its renderer; a missing plug-in leaves
+//      the panel without one, with one log line
 //   2. setSourceImage (the subclass's setMain...Image), once
 //   3. loadView: the form, the first page, "PreparingDZ" in every well
 //   4. the view goes into the tab area through the shared transition, whose completion calls
@@ -41,8 +42,10 @@
 // Plug-in modules are loaded by absolute path and never unloaded.
 
 #include "Image.h"
+#include "QVPlugInLoader.h"
 #include "QVRendererInterface.h"
 #include "QVShellServices.h"
+#include "QVTargets.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -89,26 +92,21 @@ public:
 
     ~QVPanelVC() override;
 
-    // The identifier of the panel's tab ("OS X Icons", ...).
-    QString targetIdentifier() const { return m_targetIdentifier; }
+    // The panel's target (QVTargets' index) and the identifier of its tab ("OS X Icons", ...).
+    QVTargets::Index target() const { return m_target; }
+    QString targetIdentifier() const { return QVTargets::target(m_target).identifier; }
 
-    // --- Plug-ins -------------------------------------------------------------------------
-    // The application's built-in plug-ins folder: applicationDirPath()/../lib/tandrel/PlugIns.
-    static QString builtInPlugInsPath();
-    // The folder plug-ins are loaded from: builtInPlugInsPath() unless a test named another
-    // (an empty folder restores the default).
-    static QString plugInsPath();
-    static void setPlugInsPath(const QString &folder);
-    // Tests: `root` stands for the module `moduleName` ("QVWebRenderer") instead of loading it;
-    // not owned, null removes it.
-    static void injectPlugIn(const QString &moduleName, QObject *root);
-    // The module's root object: injected, else plugInsPath()/<moduleName>.so loaded by absolute
-    // path; null (logged once per call) when it cannot be loaded.
-    static QObject *plugInRoot(const QString &moduleName);
+    // --- Plug-ins ----------------------------------------------------------------------
+    // The root object of the target's module (QVTarget::module) as `Factory`, from
+    // QVPlugInLoader::shared(); null, with one log line, when it cannot be loaded.
     template <class Factory>
-    static Factory *plugInFactory(const QString &moduleName)
+    Factory *plugInFactory() const
     {
-        return qobject_cast<Factory *>(plugInRoot(moduleName));
+        const QString &module = QVTargets::target(m_target).module;
+        auto *factory = QVPlugInLoader::shared().factory<Factory>(module);
+        if (!factory)
+            logMissingPlugIn(module);
+        return factory;
     }
     // Whether the panel holds a renderer.
     virtual bool hasPlugIn() const = 0;
@@ -174,9 +172,12 @@ Q_SIGNALS:
     void exportCompleted(bool nothingExported);
     // A successful export asked for the completion sound `name` (whether or not it could play).
     void exportSoundRequested(const QString &name);
+    // Something of the panel that the menus read has changed (macOS: the Dock preview; iOS: the
+    // device family).
+    void validationStateChanged();
 
 protected:
-    QVPanelVC(const QString &targetIdentifier, QWidget *parent);
+    QVPanelVC(QVTargets::Index target, QWidget *parent);
 
     // Hooks, in lifecycle order.
     // Inside loadView: the form (setupUi on this), addWell for every well in slot order, the
@@ -214,6 +215,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static void logMissingPlugIn(const QString &moduleName);
+
     struct Well {
         QPointer<QVImageWell> well;
         int slot;
@@ -226,7 +229,7 @@ private:
     void showExportMessage(const QString &text);
     void placeMessageLabel();
 
-    QString m_targetIdentifier;
+    QVTargets::Index m_target;
     platform::Image m_sourceImage;
     QList<Well> m_wells;
     bool m_viewLoaded = false;

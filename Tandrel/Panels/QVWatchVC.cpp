@@ -1,7 +1,6 @@
 #include "QVWatchVC.h"
 
 #include "QVImageWell.h"
-#include "QVTargets.h"
 #include "QVWatchIconFactory.h"
 #include "ui_QVWatchView.h"
 
@@ -24,9 +23,9 @@ constexpr bool isShared80(int operation)
 } // namespace
 
 QVWatchVC::QVWatchVC(QWidget *parent)
-    : QVPanelVC(QVTargets::kWatch, parent)
+    : QVPanelVC(QVTargets::Watch, parent)
 {
-    if (auto *factory = plugInFactory<QVWatchIconFactory>(QStringLiteral("QVWatchRenderer")))
+    if (auto *factory = plugInFactory<QVWatchIconFactory>())
         m_watchIcons = factory->create();
 }
 

@@ -41,11 +41,11 @@ constexpr WellRow kWellRows[] = {
 } // namespace
 
 QVWebVC::QVWebVC(QWidget *parent)
-    : QVPanelVC(QStringLiteral("Web Icons"), parent),
+    : QVPanelVC(QVTargets::Web, parent),
       m_settingViewController(std::make_unique<QVWebSettingsVC>())
 {
     setObjectName(QStringLiteral("QVWebVC"));
-    if (auto *factory = plugInFactory<QVWebIconsFactory>(kPlugInName))
+    if (auto *factory = plugInFactory<QVWebIconsFactory>())
         m_webIcons = factory->create();
 }
 

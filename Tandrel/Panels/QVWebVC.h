@@ -24,8 +24,6 @@ class QVWebVC : public QVPanelVC, public QVWebIconsDelegate {
     Q_OBJECT
 
 public:
-    static inline const QString kPlugInName = QStringLiteral("QVWebRenderer");
-
     explicit QVWebVC(QWidget *parent = nullptr);
     ~QVWebVC() override;
 

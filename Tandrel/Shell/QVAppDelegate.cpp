@@ -8,6 +8,7 @@
 #include "QVWindowController.h"
 
 #include "Defaults.h"
+#include "Dispatch.h"
 #include "UserNotification.h"
 #include "UserNotificationCenter.h"
 #include "Workspace.h"
@@ -16,11 +17,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
-#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 
-Q_LOGGING_CATEGORY(lcAppDelegate, "qv.shell.app")
+Q_LOGGING_CATEGORY(lcAppDelegate, "tandrel.shell.app")
 
 namespace {
 
@@ -112,7 +112,7 @@ void QVAppDelegate::applicationWillTerminate()
         m_services.clearAllPairings();
     // Work handed to worker threads (renders, exports) finishes before the process ends, so
     // nothing is left half-written and no worker outlives the objects it reports to.
-    QThreadPool::globalInstance()->waitForDone();
+    platform::waitForGlobalWork();
     platform::Defaults::standard().synchronize();
 }
 

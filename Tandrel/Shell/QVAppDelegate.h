@@ -51,7 +51,8 @@ public:
     // registered; the document window is shown.
     void applicationDidFinishLaunching();
     // The paired-device registry forgets every pairing (pairings last for one run); then waits
-    // for the work still running on the global worker pool and writes the settings.
+    // for the work still running on the global worker pool (platform::waitForGlobalWork) and
+    // writes the settings.
     void applicationWillTerminate();
 
     // Opens an image file: makes and shows the document window if there is none yet, then hands

@@ -5,7 +5,7 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
-Q_LOGGING_CATEGORY(lcApplicationAdaptor, "qv.shell.bus")
+Q_LOGGING_CATEGORY(lcApplicationAdaptor, "tandrel.shell.bus")
 
 QVApplicationAdaptor::QVApplicationAdaptor(QVApplicationService *service)
     : QDBusAbstractAdaptor(service)

@@ -10,7 +10,7 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
-Q_LOGGING_CATEGORY(lcApplicationService, "qv.shell.bus")
+Q_LOGGING_CATEGORY(lcApplicationService, "tandrel.shell.bus")
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QScreen>
 #include <QWindow>
 
-Q_LOGGING_CATEGORY(lcDocumentWindow, "qv.shell.window")
+Q_LOGGING_CATEGORY(lcDocumentWindow, "tandrel.shell.window")
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QUrl>
 
-Q_LOGGING_CATEGORY(lcDropZone, "tandrel.dropzone")
+Q_LOGGING_CATEGORY(lcDropZone, "tandrel.shell.dropzone")
 
 namespace {
 
@@ -82,19 +82,19 @@ bool QVDropImageView::take(const platform::Image &image, const QString &path)
     return true;
 }
 
-bool QVDropImageView::performDragOperation(const QMimeData *data)
+bool QVDropImageView::performDragOperation(const QMimeData *mime)
 {
-    if (!data || !m_editable)
+    if (!mime || !m_editable)
         return false;
-    const QStringList files = platform::droppedLocalFiles(data);
+    const QStringList files = platform::droppedLocalFiles(mime);
     for (const QString &path : files) {
         platform::ImageLoadResult loaded = platform::ImageSource::loadFile(path);
         if (loaded.ok())
             return take(loaded.image, path);
         qCInfo(lcDropZone) << "dropped file not taken:" << path << loaded.error;
     }
-    if (platform::hasDroppedImageData(data)) {
-        const platform::Image image = platform::droppedImageData(data);
+    if (platform::hasDroppedImageData(mime)) {
+        const platform::Image image = platform::droppedImageData(mime);
         if (!image.isNull())
             return take(image, QString());
     }
@@ -103,9 +103,9 @@ bool QVDropImageView::performDragOperation(const QMimeData *data)
     return false;
 }
 
-bool QVDropImageView::canTake(const QMimeData *data) const
+bool QVDropImageView::canTake(const QMimeData *mime) const
 {
-    return m_editable && data && (!platform::droppedLocalFiles(data).isEmpty() || platform::hasDroppedImageData(data));
+    return m_editable && mime && (!platform::droppedLocalFiles(mime).isEmpty() || platform::hasDroppedImageData(mime));
 }
 
 void QVDropImageView::dragEnterEvent(QDragEnterEvent *event)

@@ -56,7 +56,7 @@ public:
     void setIntakeCheck(const IntakeCheck &check);
 
     // Takes the image a drop carries (the rules above). True when the image was set.
-    bool performDragOperation(const QMimeData *data);
+    bool performDragOperation(const QMimeData *mime);
 
     // What the view would draw into: the image's point size fitted into the bounds, centred.
     QRectF imageRect() const;
@@ -74,7 +74,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    bool canTake(const QMimeData *data) const;
+    bool canTake(const QMimeData *mime) const;
     bool take(const platform::Image &image, const QString &path);
 
     platform::Image m_image;

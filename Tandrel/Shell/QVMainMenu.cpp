@@ -1,5 +1,7 @@
 #include "QVMainMenu.h"
 
+#include "QVTargets.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -62,12 +64,13 @@ QVMainMenu::QVMainMenu(QMenuBar *menuBar, QObject *parent)
         ->setMenuRole(QAction::PreferencesRole);
 
     addMenu("&Icon");
-    add(QVMenuCommand::AddTarget, "addTarget:", "Add &All Targets", 100,
+    add(QVMenuCommand::AddTarget, "addTarget:", "Add &All Targets", QVTargets::kAddAllTag,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
-    add(QVMenuCommand::AddTarget, "addTarget:", "Add OS X Target", 101);
-    add(QVMenuCommand::AddTarget, "addTarget:", "Add iOS Target", 102);
-    add(QVMenuCommand::AddTarget, "addTarget:", "Add Watch Target", 103);
-    add(QVMenuCommand::AddTarget, "addTarget:", "Add Web Target", 104);
+    // One item per target, in the targets' order, tagged from the targets table.
+    static constexpr const char *kAddTargetTitles[QVTargets::Count] = {"Add OS X Target", "Add iOS Target",
+                                                                      "Add Watch Target", "Add Web Target"};
+    for (const QVTarget &target : QVTargets::all())
+        add(QVMenuCommand::AddTarget, "addTarget:", kAddTargetTitles[target.tabTag], target.addTag);
     separator();
     add(QVMenuCommand::GenerateIcon, "generateIcon_MM:", "&Generate", -1,
         QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -78,10 +81,12 @@ QVMainMenu::QVMainMenu(QMenuBar *menuBar, QObject *parent)
         QKeySequence(Qt::CTRL | Qt::Key_I));
 
     addMenu("&View");
-    add(QVMenuCommand::ChangeTab, "changeTab_MM:", "OS X Icons", 0, QKeySequence(Qt::CTRL | Qt::Key_1), true);
-    add(QVMenuCommand::ChangeTab, "changeTab_MM:", "iOS Icons", 1, QKeySequence(Qt::CTRL | Qt::Key_2), true);
-    add(QVMenuCommand::ChangeTab, "changeTab_MM:", "Watch Icons", 2, QKeySequence(Qt::CTRL | Qt::Key_3), true);
-    add(QVMenuCommand::ChangeTab, "changeTab_MM:", "Web Icons", 3, QKeySequence(Qt::CTRL | Qt::Key_4), true);
+    // One item per target, titled by its tab, on Ctrl+1 to Ctrl+4.
+    for (const QVTarget &target : QVTargets::all()) {
+        const QByteArray title = target.identifier.toLatin1();
+        add(QVMenuCommand::ChangeTab, "changeTab_MM:", title.constData(), target.tabTag,
+            QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + target.tabTag)), true);
+    }
     separator();
     add(QVMenuCommand::ChangeiOSType, "changeiOSType_MM:", "Universal", 0, QKeySequence(), true);
     add(QVMenuCommand::ChangeiOSType, "changeiOSType_MM:", "iPhone", 1, QKeySequence(), true);

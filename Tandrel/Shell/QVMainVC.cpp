@@ -7,11 +7,7 @@
 #include "QVTableRowView.h"
 #include "QVTargetCellView.h"
 #include "QVTargets.h"
-#include "QVUserDefaultsKeys.h"
 
-#include "BitmapRepresentationCategory.h"
-#include "CGImageFunctions.h"
-#include "Defaults.h"
 #include "Dispatch.h"
 #include "Fonts.h"
 #include "ImageSource.h"
@@ -20,19 +16,15 @@
 #include "QVTransition.h"
 #include "Strings.h"
 
-#include <QColorSpace>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-
-Q_LOGGING_CATEGORY(lcMainView, "tandrel.mainview")
 
 namespace {
 
@@ -43,71 +35,9 @@ constexpr int kTargetRowHeight = 100;
 constexpr int kSeparatorRowHeight = 2;
 constexpr int kRowSpacing = 2;
 
-const QString kNotAnImage = QStringLiteral("not an image");
-const QString kTooSmall = QStringLiteral("too small");
-const QString kTooLarge = QStringLiteral("too large");
-
 QString localized(const QString &key)
 {
     return platform::localizedString(kStrings, key);
-}
-
-// How the record is derived from a source of W x H pixels. Non-square sources switch to a rescale
-// only above 1024 (at 1025), square ones at 1024 already. The fractional sides are single
-// precision, as the preview sizes have always been.
-struct Plan {
-    bool rescaled = true;   // tool image and both previews are rescales; else the source is kept
-    double toolWidth = 0, toolHeight = 0;
-    double previewWidth = 0, previewHeight = 0;
-
-    bool fits() const
-    {
-        return int(toolWidth) >= 1 && int(toolHeight) >= 1 && int(previewWidth) >= 1
-               && int(previewHeight) >= 1;
-    }
-};
-
-Plan planFor(int width, int height)
-{
-    const double w = width;
-    const double h = height;
-    if (width == height) {
-        if (width >= 1024)
-            return {true, 1024, 1024, 512, 512};
-        return {true, w, h, 0.5 * w, 0.5 * h};
-    }
-    if (width > height) {
-        if (width >= 1025) {
-            const float scaled = float(h * 1024.0 / w);
-            return {true, 1024, scaled, 512, 0.5f * scaled};
-        }
-        return {false, w, h, 0.5 * w, 0.5 * h};
-    }
-    if (height >= 1025) {
-        const float scaled = float(w * 1024.0 / h);
-        return {true, scaled, 1024, 0.5f * scaled, 512};
-    }
-    return {false, w, h, 0.5 * w, 0.5 * h};
-}
-
-QSize pixelSizeOf(const platform::Image &image)
-{
-    return QSize(int(BitmapRepresentationCategory::pixelsWide(image)),
-                 int(BitmapRepresentationCategory::pixelsHigh(image)));
-}
-
-// The largest minimum among the targets of the mask (OS X and iOS 1024, Watch 480, Web 256).
-int requiredSideFor(unsigned mask)
-{
-    if (mask & QVTargets::MacMask)
-        return 1024;
-    if (mask & QVTargets::iOSMask)
-        return 1024;
-    if (mask & QVTargets::WatchMask)
-        return 480;
-    if (mask & QVTargets::WebMask)
-        return 256;
-    return 1024;
 }
 
 QString htmlLine(const QString &caption, const QString &value)
@@ -189,7 +119,8 @@ QVMainVC::QVMainVC(QWidget *parent)
             [this](QVImageButton *b) { showSupportedFilesPopover(b); });
 
     // 3. The targets and the table that lists them; 4. no cells yet until the table asks.
-    m_targetsList = {QVTargets::kMac, QVTargets::kiOS, QVTargets::kWatch, QVTargets::kWeb};
+    for (const QVTarget &target : QVTargets::all())
+        m_targetsList.append(target.identifier);
     m_targetTableView->setFixedHeight(tableHeightForTargetCount(int(m_targetsList.size())));
     if (QWidget *above = m_targetTableView->parentWidget() ? m_targetTableView->parentWidget()->parentWidget() : nullptr) {
         above->updateGeometry();
@@ -213,7 +144,6 @@ QVMainVC::QVMainVC(QWidget *parent)
     showReadyGenerateView();
 
     // 6. The empty record and its picture.
-    m_mainImage = QVGeneralImage::emptyRecord();
     reloadIcon();
 
     // 7. The drop zone watched from now on.
@@ -223,7 +153,7 @@ QVMainVC::QVMainVC(QWidget *parent)
 void QVMainVC::prepareObserver()
 {
     // Every change of the drop zone's image that the view does not make itself is an intake.
-    m_mainDropZone->setIntakeCheck(&QVMainVC::refusalReason);
+    m_mainDropZone->setIntakeCheck(&QVSourceImageModel::refusalReason);
     connect(m_mainDropZone, &QVDropImageView::imageChanged, this, [this] {
         if (!m_isReadyGenerate)
             mainImageDropped();
@@ -276,37 +206,14 @@ void QVMainVC::openNewImage()
 
 void QVMainVC::addNewImage(const QString &path)
 {
-    platform::ImageLoadResult loaded = platform::ImageSource::loadFile(path);
-    if (!loaded.ok()) {
-        qCInfo(lcMainView) << "not taken:" << path << loaded.error;
-        refuse(QFileInfo(path).fileName(), kNotAnImage);
-        return;
-    }
-    takeImage(loaded.image, path);
-}
-
-void QVMainVC::takeImage(const platform::Image &image, const QString &path)
-{
-    const QString reason = refusalReason(image);
-    if (!reason.isEmpty()) {
-        refuse(QFileInfo(path).fileName(), reason);
+    const QVSourceImageModel::Intake intake = QVSourceImageModel::load(path);
+    if (!intake.refusal.isEmpty()) {
+        refuse(QFileInfo(path).fileName(), intake.refusal);
         return;
     }
     // The name first: the intake that the image starts reads it.
     m_mainDropZone->setNameFromPath(path);
-    m_mainDropZone->setImage(image);
-}
-
-QString QVMainVC::refusalReason(const platform::Image &image)
-{
-    if (image.isNull())
-        return kNotAnImage;
-    const QSize size = pixelSizeOf(image);
-    if (size.width() < 2 || size.height() < 2)
-        return kTooSmall;
-    if (!planFor(size.width(), size.height()).fits())
-        return kTooLarge;
-    return {};
+    m_mainDropZone->setImage(intake.image);
 }
 
 void QVMainVC::refuse(const QString &what, const QString &reason)
@@ -326,56 +233,27 @@ void QVMainVC::mainImageDropped()
 
 void QVMainVC::prepareFile()
 {
-    // 1. The source's pixels and size.
-    platform::Image source = m_mainDropZone->image();
-    const QImage pixels = BitmapRepresentationCategory::copyCGImage(source);
-    const int width = pixels.width();
-    const int height = pixels.height();
-    const Plan plan = planFor(width, height);
-
-    // 3. The record, complete before anything of the old one is given up.
-    QVGeneralImage record;
-    if (!pixels.isNull() && plan.fits()) {
-        if (plan.rescaled) {
-            const QImage tool = CGImageRescaleImageFromCGImage(pixels, plan.toolWidth, plan.toolHeight);
-            const QImage preview = CGImageRescaleImageFromCGImage(pixels, plan.previewWidth, plan.previewHeight);
-            if (!tool.isNull() && !preview.isNull()) {
-                record.setToolImage(platform::Image(tool));
-                record.setHiresInterfaceImage(platform::Image(preview));
-                record.setInterfaceImage(platform::Image(preview));
-            }
-        } else {
-            const QSizeF half(plan.previewWidth, plan.previewHeight);
-            const QImage preview = CGImageRescaleImageFromCGImage(pixels, half.width(), half.height());
-            if (!preview.isNull()) {
-                record.setToolImage(platform::Image(pixels, QSizeF(width, height)));
-                record.setHiresInterfaceImage(platform::Image(pixels, half));
-                record.setInterfaceImage(platform::Image(preview, half));
-            }
-        }
-    }
+    const platform::Image source = m_mainDropZone->image();
     QString fileName = m_mainDropZone->strImageName();
     if (!m_mainDropZone->strImageExtention().isEmpty())
         fileName += QLatin1Char('.') + m_mainDropZone->strImageExtention();
-    if (record.toolImage().isNull()) {
+
+    // 1. to 3. The record, complete before anything of the old one is given up.
+    if (!m_model.take(source, m_mainDropZone->strImageName(), m_mainDropZone->strImageExtention())) {
         // The intake paths turn such images away before they get here; an image set into the
         // drop zone some other way, or a conversion that failed, ends the same way: the previous
         // image stays in every respect.
-        const QString reason = refusalReason(source);
-        qCInfo(lcMainView, "no record derived from a %d x %d image", width, height);
-        m_mainDropZone->setStrImageName(m_recordName);
-        m_mainDropZone->setStrImageExtention(m_recordExtension);
+        const QString reason = QVSourceImageModel::refusalReason(source);
+        m_mainDropZone->setStrImageName(m_model.recordName());
+        m_mainDropZone->setStrImageExtention(m_model.recordExtension());
         reloadIcon();
-        refuse(fileName, reason.isEmpty() ? kNotAnImage : reason);
+        refuse(fileName, reason.isEmpty() ? QStringLiteral("not an image") : reason);
         return;
     }
 
     // 2. The information label.
-    writeInfo(fileName, width, height, colorSpaceName(source, pixels));
-
-    m_mainImage = record;
-    m_recordName = m_mainDropZone->strImageName();
-    m_recordExtension = m_mainDropZone->strImageExtention();
+    const QVSourceImageModel::Description description = QVSourceImageModel::describe(source);
+    writeInfo(fileName, description.width, description.height, description.colorSpace);
 
     // 4. The preview that suits the screen; 5. the screen watched from now on.
     m_lastScaleFactor = readScaleFactor();
@@ -407,39 +285,6 @@ void QVMainVC::writeInfo(const QString &fileName, int width, int height, const Q
                         + colorSpace;
 }
 
-QString QVMainVC::colorSpaceName(const platform::Image &source, const QImage &pixels)
-{
-    for (const platform::ImageRep &rep : source.representations()) {
-        if (rep.isBitmap() && !rep.sourceColorModel.isEmpty())
-            return localized(rep.sourceColorModel);
-    }
-    return colorSpaceName(pixels);
-}
-
-QString QVMainVC::colorSpaceName(const QImage &image)
-{
-    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16)
-        return localized(QStringLiteral("Grey"));
-    const QColorSpace space = image.colorSpace();
-    if (!space.isValid())
-        return localized(QStringLiteral("sRGB")); // untagged pixels are taken as sRGB throughout
-    const QString description = space.description();
-    if (!description.isEmpty())
-        return description;
-    switch (space.primaries()) {
-    case QColorSpace::Primaries::SRgb:
-        return localized(QStringLiteral("sRGB"));
-    case QColorSpace::Primaries::DciP3D65:
-        return localized(QStringLiteral("Display P3"));
-    case QColorSpace::Primaries::AdobeRgb:
-        return localized(QStringLiteral("Adobe RGB"));
-    case QColorSpace::Primaries::ProPhotoRgb:
-        return localized(QStringLiteral("ProPhoto RGB"));
-    default:
-        return localized(QStringLiteral("RGB"));
-    }
-}
-
 QString QVMainVC::sourceImageInfo() const
 {
     return m_sourceImageInfo;
@@ -448,8 +293,8 @@ QString QVMainVC::sourceImageInfo() const
 void QVMainVC::reloadIcon()
 {
     m_isReadyGenerate = true;
-    m_mainDropZone->setImage(m_lastScaleFactor > 1.0 ? m_mainImage.hiresInterfaceImage()
-                                                     : m_mainImage.interfaceImage());
+    m_mainDropZone->setImage(m_lastScaleFactor > 1.0 ? m_model.record().hiresInterfaceImage()
+                                                     : m_model.record().interfaceImage());
     m_isReadyGenerate = false;
 }
 
@@ -462,10 +307,8 @@ void QVMainVC::readyClearSpace(QObject *)
     m_mainDropZone->setStrImageExtention({});
     m_sourceImageInfoLabel->clear();
     m_sourceImageInfo.clear();
-    m_recordName.clear();
-    m_recordExtension.clear();
     // 2. The empty record.
-    m_mainImage = QVGeneralImage::emptyRecord();
+    m_model.clear();
     reloadIcon();
     Q_EMIT validationStateChanged();
     // 3. Settled: nothing to generate, drops welcome.
@@ -662,32 +505,22 @@ unsigned QVMainVC::checkTarget() const
     return mask;
 }
 
-bool QVMainVC::isImageCorrectlyForTargets(unsigned mask) const
-{
-    const QSize size = pixelSizeOf(m_mainImage.toolImage());
-    const int required = requiredSideFor(mask);
-    return size.width() == size.height() && size.width() >= required;
-}
-
-int QVMainVC::dimensionControlState()
-{
-    const qint64 value = platform::Defaults::standard().integerForKey(kQVDimensionControlStateSettings);
-    return value >= 100 && value <= 102 ? int(value) : 100;
-}
-
 void QVMainVC::checkImage()
 {
     if (!hasToolImage())
         return;
-    const unsigned mask = checkTarget();
-    if (mask == 0) {
+    switch (m_model.check(checkTarget())) {
+    case QVSourceImageModel::Verdict::NoTargets:
         showReadyGenerateView();
         toggleGenerateButtonsOn(false);
-    } else if (dimensionControlState() != 100 || isImageCorrectlyForTargets(mask)) {
+        break;
+    case QVSourceImageModel::Verdict::Ready:
         showReadyGenerateView();
         toggleGenerateButtonsOn(true);
-    } else {
+        break;
+    case QVSourceImageModel::Verdict::Alert:
         showAlertGenerateView();
+        break;
     }
     Q_EMIT validationStateChanged();
 }
@@ -733,13 +566,14 @@ void QVMainVC::targetSelectionDidChange()
 void QVMainVC::activateTargetByID(int tag)
 {
     const QList<QVTargetCellView *> cells = cellList();
-    if (tag == 100) {
+    const int index = QVTargets::indexOfAddTag(tag);
+    if (tag == QVTargets::kAddAllTag) {
         for (QVTargetCellView *cell : cells) {
             if (cell->targetTypeButton())
                 cell->targetTypeButton()->setState(1);
         }
-    } else if (tag >= 101 && tag <= 104 && tag - 101 < cells.size()) {
-        if (QVImageButton *button = cells.at(tag - 101)->targetTypeButton())
+    } else if (index >= 0 && index < cells.size()) {
+        if (QVImageButton *button = cells.at(index)->targetTypeButton())
             button->setState(1);
     }
     checkImage();
@@ -748,39 +582,20 @@ void QVMainVC::activateTargetByID(int tag)
 
 void QVMainVC::generateIcon(QObject *)
 {
-    if (!hasToolImage())
-        return;
-    const int setting = dimensionControlState();
-    if (setting != 100 && !isImageCorrectlyForTargets(checkTarget())) {
-        if (setting == 101)
-            generateWithScalingIcon();
-        else
-            generateWithoutScalingIcon();
-        return;
-    }
-    m_generalToolImage = m_mainImage.toolImage();
-    generateIcons();
+    if (m_model.generate(checkTarget()))
+        generateIcons();
 }
 
 void QVMainVC::generateWithScalingIcon(QObject *)
 {
-    platform::Image tool = m_mainImage.toolImage();
-    if (tool.isNull())
-        return;
-    // Stretched to the square the largest targets need; the aspect ratio goes.
-    const QImage scaled = CGImageRescaleImageFromCGImage(BitmapRepresentationCategory::copyCGImage(tool), 1024, 1024);
-    if (scaled.isNull())
-        return;
-    m_generalToolImage = platform::Image(scaled, QSizeF(1024, 1024));
-    generateIcons();
+    if (m_model.generateWithScaling())
+        generateIcons();
 }
 
 void QVMainVC::generateWithoutScalingIcon(QObject *)
 {
-    if (!hasToolImage())
-        return;
-    m_generalToolImage = m_mainImage.toolImage();
-    generateIcons();
+    if (m_model.generateWithoutScaling())
+        generateIcons();
 }
 
 void QVMainVC::generateIcons()
@@ -828,13 +643,8 @@ void QVMainVC::pollScreenScale()
 
 // ---- state ---------------------------------------------------------------------------------------
 
-bool QVMainVC::hasToolImage() const
-{
-    return !m_mainImage.toolImage().isNull();
-}
-
 void QVMainVC::setToolImage(const platform::Image &image)
 {
-    m_mainImage.setToolImage(image);
+    m_model.setToolImage(image);
     Q_EMIT validationStateChanged();
 }

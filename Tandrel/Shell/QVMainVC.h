@@ -3,14 +3,18 @@
 // the image's name, pixel size and colour space, the list of the four targets, and the generate
 // area (the ready view, or the alert view for an image that fails the targets' size check).
 //
+// What the view knows and decides about the image (refusal, the record, the check, what Generate
+// hands over) is its model's, QVSourceImageModel, which has no widget; the view feeds it and
+// shows what it answers.
+//
 // Intake. An image comes in by drop (the drop zone), by the open panel (openNewImage) or by path
 // (addNewImage, files opened from the file manager). In every path the name fields are set
 // before the image reaches the drop zone, and the drop zone's imageChanged() starts the intake:
 // a new record (QVGeneralImage) is derived (prepareFile), the label written, the preview suited
 // to the screen shown, and after a 0.2 s settle delay the image is checked against the targets.
-// Input that cannot be used (no image, smaller than 2 x 2 pixels, or so elongated that a derived
-// side would fall below one pixel) never reaches the drop zone: the image, the record and the
-// names stay as they were and the label says in one line why the file was not used.
+// Input that cannot be used (the model's refusals) never reaches the drop zone: the image, the
+// record and the names stay as they were and the label says in one line why the file was not
+// used.
 //
 // Screen scale. From the first intake on, the view reads the screen's scale factor once a second
 // and shows the high-resolution preview above 1.0; tests replace the reading.
@@ -24,6 +28,7 @@
 #include "QVDropImageView.h"
 #include "QVGeneralImage.h"
 #include "QVMainVCDelegate.h"
+#include "QVSourceImageModel.h"
 #include "QVTargetCellViewDelegate.h"
 
 #include "QVQuickInfoVC.h"
@@ -87,15 +92,6 @@ public:
     // Enables or disables the generate button and the ready view's clear button together.
     void toggleGenerateButtonsOn(bool on);
 
-    // Why `image` cannot be taken in ("not an image", "too small", "too large"); empty when it can.
-    static QString refusalReason(const platform::Image &image);
-    // The colour space's name as the label shows it: the profile's own description, else a name
-    // by kind, through the strings table.
-    static QString colorSpaceName(const QImage &image);
-    // The name for a loaded source: the colour model its file was converted from on the way in
-    // (CMYK, grey, Lab) when there is one, else colorSpaceName(pixels).
-    static QString colorSpaceName(const platform::Image &source, const QImage &pixels);
-
     // The supported-files pop-up, anchored under `sender`; it closes when the user clicks
     // elsewhere and popoverDidClose() drops it.
     void showSupportedFilesPopover(QWidget *sender);
@@ -120,10 +116,8 @@ public:
     // The current target mask, over the rows that exist.
     unsigned checkTarget() const;
     unsigned targetMask() const { return checkTarget(); }
-    // Sets up the generate area for the loaded image and the chosen targets.
+    // Sets up the generate area for the loaded image and the chosen targets (the model's check).
     void checkImage();
-    // The tool image is square and at least the largest minimum of the targets in `mask`.
-    bool isImageCorrectlyForTargets(unsigned mask) const;
     void showReadyGenerateView();
     void showAlertGenerateView();
     // QVTargetCellViewDelegate: an on/off button was clicked.
@@ -140,9 +134,6 @@ public:
     void generateWithoutScalingIcon(QObject *sender = nullptr);
     // Hands the mask to the delegate, which opens the target tabs with generalToolImage().
     void generateIcons();
-    // kQVDimensionControlStateSettings: 100 ask, 101 scale, 102 use unchanged; any other value
-    // reads as 100.
-    static int dimensionControlState();
 
     // ---- screen scale ------------------------------------------------------------------------
 
@@ -154,13 +145,14 @@ public:
 
     // ---- state -------------------------------------------------------------------------------
 
-    const QVGeneralImage &mainImage() const { return m_mainImage; }
-    bool hasToolImage() const;
+    const QVSourceImageModel &model() const { return m_model; }
+    const QVGeneralImage &mainImage() const { return m_model.record(); }
+    bool hasToolImage() const { return m_model.hasToolImage(); }
     // The ready view (not the alert view) is the generate area.
     bool isNormalImage() const { return m_isNormalImage; }
     bool isReadyGenerate() const { return m_isReadyGenerate; }
     // The image handed to the target tabs at Generate.
-    platform::Image generalToolImage() const { return m_generalToolImage; }
+    platform::Image generalToolImage() const { return m_model.generalToolImage(); }
     // Puts an already derived tool image into the record as it is (no derivation, no check).
     void setToolImage(const platform::Image &image);
 
@@ -193,7 +185,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void takeImage(const platform::Image &image, const QString &path);
     void refuse(const QString &what, const QString &reason);
     void writeInfo(const QString &fileName, int width, int height, const QString &colorSpace);
     void showGenerateView(QWidget *view);
@@ -220,8 +211,7 @@ private:
     QPointer<QWidget> m_supportedFilesPopover;
     QPointer<QVDropImageView> m_mainDropZone;
 
-    QVGeneralImage m_mainImage;
-    platform::Image m_generalToolImage;
+    QVSourceImageModel m_model;
     QStringList m_targetsList;
     QList<QPointer<QVTargetCellView>> m_cellList;
     QList<QWidget *> m_rows; // the table's row views, by row
@@ -231,9 +221,6 @@ private:
     bool m_isReadyGenerate = false;
     bool m_isDetectRun = false;
     double m_lastScaleFactor = 1.0;
-    // The name of the file the record came from, restored should a derivation fail.
-    QString m_recordName;
-    QString m_recordExtension;
     QString m_sourceImageInfo; // the label's text, unstyled
 
     OpenPanel m_openPanel;

@@ -5,6 +5,7 @@
 #include "QVHLView.h"
 #include "QVMacVC.h"
 #include "QVMobileVC.h"
+#include "QVPanelFactory.h"
 #include "QVProgressIndicator.h"
 #include "QVProgressingNotification.h"
 #include "QVTableRowView.h"
@@ -61,11 +62,10 @@ QVSplitterVC::~QVSplitterVC()
         if (auto *cell = qobject_cast<QVTargetCellView *>(row->cell()))
             cell->setTargetDelegate(nullptr);
     }
-    for (QVPanelVC *panel : {static_cast<QVPanelVC *>(m_macVC.data()), static_cast<QVPanelVC *>(m_mobileVC.data()),
-                             static_cast<QVPanelVC *>(m_watchVC.data()), static_cast<QVPanelVC *>(m_webVC.data())}) {
+    for (const QPointer<QVPanelVC> &panel : m_panels) {
         if (panel) {
             panel->destroyPlugIn();
-            delete panel;
+            delete panel.data();
         }
     }
 }
@@ -115,7 +115,7 @@ QVHLView *QVSplitterVC::bottomSeparator() const
 void QVSplitterVC::chooseTabType(unsigned targetMask)
 {
     m_tabList.clear();
-    for (int index = 0; index < 4; ++index) {
+    for (int index = 0; index < QVTargets::Count; ++index) {
         if (!(targetMask & QVTargets::maskForIndex(index)))
             continue;
         const bool first = m_tabList.isEmpty();
@@ -205,8 +205,7 @@ bool QVSplitterVC::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == ui->generalSplitterView && event->type() == QEvent::Resize) {
         const QRect bounds = ui->generalSplitterView->rect();
-        for (QWidget *panel : {static_cast<QWidget *>(m_macVC.data()), static_cast<QWidget *>(m_mobileVC.data()),
-                               static_cast<QWidget *>(m_watchVC.data()), static_cast<QWidget *>(m_webVC.data())}) {
+        for (const QPointer<QVPanelVC> &panel : m_panels) {
             if (panel && panel->parentWidget() == ui->generalSplitterView)
                 panel->setGeometry(bounds);
         }
@@ -227,64 +226,29 @@ QVSplitterVC::ShowOperation QVSplitterVC::showOperationForTarget(const QString &
     }
 }
 
-QVMacVC *QVSplitterVC::macVC() const { return m_macVC; }
-QVMobileVC *QVSplitterVC::mobileVC() const { return m_mobileVC; }
-QVWatchVC *QVSplitterVC::watchVC() const { return m_watchVC; }
-QVWebVC *QVSplitterVC::webVC() const { return m_webVC; }
+QVMacVC *QVSplitterVC::macVC() const { return qobject_cast<QVMacVC *>(m_panels[QVTargets::Mac]); }
+QVMobileVC *QVSplitterVC::mobileVC() const { return qobject_cast<QVMobileVC *>(m_panels[QVTargets::iOS]); }
+QVWatchVC *QVSplitterVC::watchVC() const { return qobject_cast<QVWatchVC *>(m_panels[QVTargets::Watch]); }
+QVWebVC *QVSplitterVC::webVC() const { return qobject_cast<QVWebVC *>(m_panels[QVTargets::Web]); }
 
 QVPanelVC *QVSplitterVC::panelOfTarget(const QString &identifier) const
 {
-    switch (QVTargets::indexOfIdentifier(identifier)) {
-    case 0: return m_macVC;
-    case 1: return m_mobileVC;
-    case 2: return m_watchVC;
-    case 3: return m_webVC;
-    default: return nullptr;
-    }
+    const int index = QVTargets::indexOfIdentifier(identifier);
+    return index < 0 ? nullptr : m_panels[size_t(index)].data();
 }
 
-void QVSplitterVC::showMacView()
+void QVSplitterVC::showPanelOfTarget(int index)
 {
-    if (!m_macVC) {
-        m_macVC = new QVMacVC();
-        m_macVC->setMainMacImage(m_generalImagePrototype);
-        m_macVC->loadView();
-        // The menu's Dock-preview item reads the panel's state.
-        connect(m_macVC->previewInDockAction(), &QAction::toggled, this, &QVSplitterVC::validationStateChanged);
+    if (index < 0 || index >= QVTargets::Count)
+        return;
+    QPointer<QVPanelVC> &panel = m_panels[size_t(index)];
+    if (!panel) {
+        panel = QVPanelFactory::make(index);
+        panel->setSourceImage(m_generalImagePrototype);
+        panel->loadView();
+        connect(panel, &QVPanelVC::validationStateChanged, this, &QVSplitterVC::validationStateChanged);
     }
-    showPanel(m_macVC);
-}
-
-void QVSplitterVC::showMobileView()
-{
-    if (!m_mobileVC) {
-        m_mobileVC = new QVMobileVC();
-        m_mobileVC->setMainMobileImage(m_generalImagePrototype);
-        m_mobileVC->loadView();
-        // The menu's device-type items read the panel's family, whoever changes it.
-        connect(m_mobileVC, &QVMobileVC::activeDeviceTypeChanged, this, &QVSplitterVC::validationStateChanged);
-    }
-    showPanel(m_mobileVC);
-}
-
-void QVSplitterVC::showWatchView()
-{
-    if (!m_watchVC) {
-        m_watchVC = new QVWatchVC();
-        m_watchVC->setMainWatchImage(m_generalImagePrototype);
-        m_watchVC->loadView();
-    }
-    showPanel(m_watchVC);
-}
-
-void QVSplitterVC::showWebView()
-{
-    if (!m_webVC) {
-        m_webVC = new QVWebVC();
-        m_webVC->setMainWebImage(m_generalImagePrototype);
-        m_webVC->loadView();
-    }
-    showPanel(m_webVC);
+    showPanel(panel);
 }
 
 void QVSplitterVC::showPanel(QVPanelVC *panel)
@@ -325,42 +289,19 @@ void QVSplitterVC::retirePanel(QVPanelVC *panel)
 
 void QVSplitterVC::destroyPanelOfTarget(const QString &identifier)
 {
-    QVPanelVC *panel = nullptr;
-    switch (QVTargets::indexOfIdentifier(identifier)) {
-    case 0:
-        if (m_macVC)
-            m_macVC->destroyMacIcon();
-        panel = m_macVC;
-        m_macVC = nullptr;
-        break;
-    case 1:
-        if (m_mobileVC)
-            m_mobileVC->destroyMobileIcon();
-        panel = m_mobileVC;
-        m_mobileVC = nullptr;
-        break;
-    case 2:
-        if (m_watchVC)
-            m_watchVC->destroyWatchIcon();
-        panel = m_watchVC;
-        m_watchVC = nullptr;
-        break;
-    case 3:
-        if (m_webVC)
-            m_webVC->destroyWebIcon();
-        panel = m_webVC;
-        m_webVC = nullptr;
-        break;
-    default:
-        break;
-    }
+    const int index = QVTargets::indexOfIdentifier(identifier);
+    if (index < 0)
+        return;
+    // The destroy operation (destroyMacIcon, ...) is the panel's destroyPlugIn.
+    QVPanelVC *panel = m_panels[size_t(index)];
+    m_panels[size_t(index)] = nullptr;
     retirePanel(panel);
 }
 
 void QVSplitterVC::destroyAllPanels()
 {
-    for (const QString &identifier : {QVTargets::kMac, QVTargets::kiOS, QVTargets::kWatch, QVTargets::kWeb})
-        destroyPanelOfTarget(identifier);
+    for (const QVTarget &target : QVTargets::all())
+        destroyPanelOfTarget(target.identifier);
 }
 
 // ---- the table -----------------------------------------------------------------------------------
@@ -667,27 +608,31 @@ void QVSplitterVC::closeAllInactiveTabs()
 
 int QVSplitterVC::activeDeviceType() const
 {
-    return m_mobileVC ? m_mobileVC->activeDeviceType() : 0;
+    const QVMobileVC *mobile = mobileVC();
+    return mobile ? mobile->activeDeviceType() : 0;
 }
 
 void QVSplitterVC::changeDeviceType(int deviceType)
 {
-    if (!m_mobileVC)
+    QVMobileVC *mobile = mobileVC();
+    if (!mobile)
         return;
-    m_mobileVC->changeDeviceType(deviceType);
+    mobile->changeDeviceType(deviceType);
     Q_EMIT validationStateChanged();
 }
 
 int QVSplitterVC::previewInDockState() const
 {
-    return m_macVC && m_macVC->isShowMacPreview() ? 1 : 0;
+    const QVMacVC *mac = macVC();
+    return mac && mac->isShowMacPreview() ? 1 : 0;
 }
 
 void QVSplitterVC::previewInDockMacIcon(int state)
 {
-    if (!m_macVC || (state != 0) == m_macVC->isShowMacPreview())
+    QVMacVC *mac = macVC();
+    if (!mac || (state != 0) == mac->isShowMacPreview())
         return;
-    m_macVC->previewInDockMacIcon();
+    mac->previewInDockMacIcon();
     Q_EMIT validationStateChanged();
 }
 

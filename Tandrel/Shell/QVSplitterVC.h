@@ -31,6 +31,7 @@
 
 #include "QVSplitterVCDelegate.h"
 #include "QVTargetCellViewDelegate.h"
+#include "QVTargets.h"
 
 #include "Image.h"
 #include "NotificationCenter.h"
@@ -40,6 +41,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class QLabel;
@@ -117,10 +119,11 @@ public:
 
     // Show a panel: made the first time (image handed, view loaded), then put into the panel
     // area through the shared transition, whose completion starts it.
-    void showMacView();
-    void showMobileView();
-    void showWatchView();
-    void showWebView();
+    void showPanelOfTarget(int index);
+    void showMacView() { showPanelOfTarget(QVTargets::Mac); }
+    void showMobileView() { showPanelOfTarget(QVTargets::iOS); }
+    void showWatchView() { showPanelOfTarget(QVTargets::Watch); }
+    void showWebView() { showPanelOfTarget(QVTargets::Web); }
 
     // --- The table ------------------------------------------------------------------------
     int numberOfRows() const;
@@ -190,8 +193,6 @@ private:
     int m_selectedTargetType = 0;
     int m_selectedRow = -1;
     int m_runningCloseAnimations = 0;
-    QPointer<QVMacVC> m_macVC;
-    QPointer<QVMobileVC> m_mobileVC;
-    QPointer<QVWatchVC> m_watchVC;
-    QPointer<QVWebVC> m_webVC;
+    // By QVTargets::Index; null until made and after their tab closed.
+    std::array<QPointer<QVPanelVC>, QVTargets::Count> m_panels;
 };

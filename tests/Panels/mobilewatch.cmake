@@ -4,20 +4,20 @@ tandrel_add_test(tst_QVMobileVC
           "${CMAKE_CURRENT_LIST_DIR}/FakeMobileWatchRenderers.h"
           "${CMAKE_CURRENT_LIST_DIR}/MobileWatchTestSupport.h"
           "${CMAKE_CURRENT_LIST_DIR}/PanelTestSupport.h"
-  LIBS TandrelShell LABELS panels TIMEOUT 60)
+  LIBS TandrelPanels LABELS panels TIMEOUT 60)
 tandrel_add_test(tst_QVWatchVC
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/tst_QVWatchVC.cpp"
           "${CMAKE_CURRENT_LIST_DIR}/FakeMobileWatchRenderers.h"
           "${CMAKE_CURRENT_LIST_DIR}/MobileWatchTestSupport.h"
           "${CMAKE_CURRENT_LIST_DIR}/PanelTestSupport.h"
-  LIBS TandrelShell LABELS panels TIMEOUT 60)
+  LIBS TandrelPanels LABELS panels TIMEOUT 60)
 
 # The same panels with the real renderers from the build tree (skipped without them).
 tandrel_add_test(tst_QVMobileWatchPlugIns
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/tst_QVMobileWatchPlugIns.cpp"
           "${CMAKE_CURRENT_LIST_DIR}/MobileWatchTestSupport.h"
           "${CMAKE_CURRENT_LIST_DIR}/PanelTestSupport.h"
-  LIBS TandrelShell LABELS panels TIMEOUT 120)
+  LIBS TandrelPanels LABELS panels TIMEOUT 120)
 foreach(renderer QVMobileRenderer QVWatchRenderer)
   if(TARGET ${renderer})
     add_dependencies(tst_QVMobileWatchPlugIns ${renderer})

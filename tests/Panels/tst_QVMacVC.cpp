@@ -71,8 +71,8 @@ class tst_QVMacVC : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVPanelVC::setPlugInsPath(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns"));
-        QVERIFY(QVPanelVC::plugInRoot(QVMacVC::kPlugInName));
+        QVPlugInLoader::shared().setFolder(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns"));
+        QVERIFY(QVPlugInLoader::shared().root(QVTargets::target(QVTargets::Mac).module));
     }
 
     void tenPreviewsFillTheirWells()
@@ -195,10 +195,10 @@ private Q_SLOTS:
         auto notStarted = makePanel();
         notStarted->maskToMacIcon(kQVShapeMaskCircle);
         QTemporaryDir empty;
-        QVPanelVC::setPlugInsPath(empty.path());
+        QVPlugInLoader::shared().setFolder(empty.path());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no plug-in .*QVDesktopRenderer\\.so.*"));
         auto missing = makePanel();
-        QVPanelVC::setPlugInsPath(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns"));
+        QVPlugInLoader::shared().setFolder(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns"));
         QVERIFY(!missing->hasPlugIn());
         missing->startIconsGeneration();
         missing->maskToMacIcon(kQVCornerMaskCodes.front());

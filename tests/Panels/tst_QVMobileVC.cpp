@@ -66,13 +66,13 @@ void tst_QVMobileVC::init()
     m_factory.last = nullptr;
     m_env.events.clear();
     m_env.requests.clear();
-    QVPanelVC::injectPlugIn(QStringLiteral("QVMobileRenderer"), &m_factory);
+    QVPlugInLoader::shared().inject(QStringLiteral("QVMobileRenderer"), &m_factory);
 }
 
 void tst_QVMobileVC::cleanup()
 {
-    QVPanelVC::injectPlugIn(QStringLiteral("QVMobileRenderer"), nullptr);
-    QVPanelVC::setPlugInsPath({});
+    QVPlugInLoader::shared().inject(QStringLiteral("QVMobileRenderer"), nullptr);
+    QVPlugInLoader::shared().setFolder({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -410,8 +410,8 @@ void tst_QVMobileVC::destroyReleasesRendererAndPanelItsViews()
 
 void tst_QVMobileVC::withoutPlugInEverythingIsInert()
 {
-    QVPanelVC::injectPlugIn(QStringLiteral("QVMobileRenderer"), nullptr);
-    QVPanelVC::setPlugInsPath(m_env.dir.filePath(QStringLiteral("no-plug-ins")));
+    QVPlugInLoader::shared().inject(QStringLiteral("QVMobileRenderer"), nullptr);
+    QVPlugInLoader::shared().setFolder(m_env.dir.filePath(QStringLiteral("no-plug-ins")));
     auto panel = makePanel();
     QVERIFY(!panel->hasPlugIn());
     for (QVImageWell *well : panel->wells())

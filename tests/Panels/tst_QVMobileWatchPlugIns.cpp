@@ -24,7 +24,7 @@ constexpr int kColourTolerance = 12;
 
 bool hasModule(const char *name)
 {
-    return QFileInfo::exists(QVPanelVC::plugInsPath() + QLatin1Char('/') + QLatin1String(name) + QLatin1String(".so"));
+    return QFileInfo::exists(QVPlugInLoader::shared().modulePath(QLatin1String(name)));
 }
 
 bool allFilled(const QVPanelVC &panel)
@@ -64,7 +64,7 @@ private:
 void tst_QVMobileWatchPlugIns::initTestCase()
 {
     m_env.install();
-    QVPanelVC::setPlugInsPath(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns"));
+    QVPlugInLoader::shared().setFolder(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns"));
 }
 
 void tst_QVMobileWatchPlugIns::mobileRendersDropsAndExports()

@@ -57,13 +57,13 @@ void tst_QVWatchVC::init()
     m_factory.last = nullptr;
     m_env.events.clear();
     m_env.requests.clear();
-    QVPanelVC::injectPlugIn(QStringLiteral("QVWatchRenderer"), &m_factory);
+    QVPlugInLoader::shared().inject(QStringLiteral("QVWatchRenderer"), &m_factory);
 }
 
 void tst_QVWatchVC::cleanup()
 {
-    QVPanelVC::injectPlugIn(QStringLiteral("QVWatchRenderer"), nullptr);
-    QVPanelVC::setPlugInsPath({});
+    QVPlugInLoader::shared().inject(QStringLiteral("QVWatchRenderer"), nullptr);
+    QVPlugInLoader::shared().setFolder({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -247,8 +247,8 @@ void tst_QVWatchVC::destroyReleasesTheRenderer()
 
 void tst_QVWatchVC::withoutPlugInEverythingIsInert()
 {
-    QVPanelVC::injectPlugIn(QStringLiteral("QVWatchRenderer"), nullptr);
-    QVPanelVC::setPlugInsPath(m_env.dir.filePath(QStringLiteral("no-plug-ins")));
+    QVPlugInLoader::shared().inject(QStringLiteral("QVWatchRenderer"), nullptr);
+    QVPlugInLoader::shared().setFolder(m_env.dir.filePath(QStringLiteral("no-plug-ins")));
     auto panel = makePanel();
     QVERIFY(!panel->hasPlugIn());
     for (QVImageWell *well : panel->wells())

@@ -132,11 +132,11 @@ class tst_QVWebVC : public QObject {
     FakeWebRenderer *renderer() const { return m_factory.last; }
 
 private Q_SLOTS:
-    void init() { QVPanelVC::injectPlugIn(QVWebVC::kPlugInName, &m_factory); }
+    void init() { QVPlugInLoader::shared().inject(QVTargets::target(QVTargets::Web).module, &m_factory); }
     void cleanup()
     {
-        QVPanelVC::injectPlugIn(QVWebVC::kPlugInName, nullptr);
-        QVPanelVC::setPlugInsPath(QString());
+        QVPlugInLoader::shared().inject(QVTargets::target(QVTargets::Web).module, nullptr);
+        QVPlugInLoader::shared().setFolder(QString());
         QTest::qWait(1); // renderers released later go now
         QCOMPARE(FakeWebRenderer::alive, 0);
     }
@@ -354,9 +354,9 @@ private Q_SLOTS:
 
     void missingPlugInLeavesPlaceholdersAndInertCommands()
     {
-        QVPanelVC::injectPlugIn(QVWebVC::kPlugInName, nullptr);
+        QVPlugInLoader::shared().inject(QVTargets::target(QVTargets::Web).module, nullptr);
         QTemporaryDir empty;
-        QVPanelVC::setPlugInsPath(empty.path());
+        QVPlugInLoader::shared().setFolder(empty.path());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no plug-in .*/QVWebRenderer\\.so.*"));
         m_factory.last = nullptr;
         auto panel = loadedPanel();

@@ -1,7 +1,7 @@
 # The Avahi poll adapter: watches and timeouts on the Qt event loop.
 tandrel_add_test(tst_AvahiQtPoll
   SOURCES tst_AvahiQtPoll.cpp
-  LIBS PlatformCore
+  LIBS PlatformNet PkgConfig::AVAHI
   LABELS platform
   TIMEOUT 30)
 # Qt has two event dispatchers on Linux (glib's, the default, and its own, which is stricter

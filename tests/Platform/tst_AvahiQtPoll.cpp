@@ -3,6 +3,8 @@
 
 #include "AvahiQtPoll.h"
 
+#include <avahi-common/watch.h>
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>

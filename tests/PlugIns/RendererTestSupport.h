@@ -8,6 +8,7 @@
 
 #include "FakeNotificationServer.h"
 #include "Image.h"
+#include "QVPlugInLoader.h"
 #include "QVRendererInterface.h"
 
 #include <QColor>
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
-#include <QPluginLoader>
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QTest>
@@ -37,12 +37,11 @@ namespace renderertest {
 template <typename Factory>
 Factory *pluginFactory(const char *module)
 {
-    static QPluginLoader loader(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns/") + QLatin1String(module)
-                                + QStringLiteral(".so"));
-    QObject *root = loader.instance();
-    if (!root)
+    QVPlugInLoader loader(QStringLiteral(TANDREL_BUILD_DIR "/lib/tandrel/PlugIns"));
+    auto *factory = loader.factory<Factory>(QLatin1String(module));
+    if (!factory)
         qWarning("cannot load the plug-in: %s", qPrintable(loader.errorString()));
-    return qobject_cast<Factory *>(root);
+    return factory;
 }
 
 inline QImage bitmap(const platform::Image &image)

@@ -12,12 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The core asks each deliverable for its colour space; this one is sRGB like the macOS renderer.
-QColorSpace rendererColorSpace()
-{
-    return platform::sRGBColorSpace();
-}
-
 namespace {
 
 QImage solid(int w, int h, QColor colour)
@@ -53,7 +47,12 @@ class tst_QVRenderCore : public QObject {
 
     QVRenderCore core(bool flatten = false) const
     {
-        return QVRenderCore({QStringLiteral("org.tandrel.test"), m_resources.path(), flatten}, 1);
+        // sRGB, like the macOS renderer.
+        return QVRenderCore({.queueLabel = QStringLiteral("org.tandrel.test"),
+                             .resourcePrefix = m_resources.path(),
+                             .colorSpace = platform::sRGBColorSpace(),
+                             .flattenOntoWhite = flatten},
+                            1);
     }
 
 private Q_SLOTS:
@@ -134,13 +133,13 @@ private Q_SLOTS:
     {
         QImage source = solid(1000, 1000, QColor(10, 200, 30));
         source.setColorSpace(QColorSpace());
-        const QImage scaled = CGImageRescaleImageFromCGImage(source, 512, 512);
+        const QImage scaled = CGImageRescaleImageFromCGImage(source, 512, 512, platform::sRGBColorSpace());
         QCOMPARE(scaled.size(), QSize(512, 512));
         QCOMPARE(scaled.colorSpace(), platform::sRGBColorSpace());
         QCOMPARE(scaled.pixelColor(0, 0), QColor(10, 200, 30));
         QCOMPARE(scaled.pixelColor(255, 300), QColor(10, 200, 30));
-        QVERIFY(CGImageRescaleImageFromCGImage(source, 0.5, 16).isNull());
-        QVERIFY(CGImageRescaleImageFromCGImage(QImage(), 16, 16).isNull());
+        QVERIFY(CGImageRescaleImageFromCGImage(source, 0.5, 16, platform::sRGBColorSpace()).isNull());
+        QVERIFY(CGImageRescaleImageFromCGImage(QImage(), 16, 16, platform::sRGBColorSpace()).isNull());
     }
 
     void boundedImage()
@@ -166,7 +165,10 @@ private Q_SLOTS:
 
     void missingBackgroundGivesNullImages()
     {
-        QVRenderCore bare({QStringLiteral("org.tandrel.test"), QStringLiteral("/nonexistent"), false}, 1);
+        QVRenderCore bare({.queueLabel = QStringLiteral("org.tandrel.test"),
+                           .resourcePrefix = QStringLiteral("/nonexistent"),
+                           .colorSpace = platform::sRGBColorSpace()},
+                          1);
         QVIconPrototype prototype;
         bare.createIconTo(prototype, platform::Image(solid(10, 10, Qt::red)), 16, 32);
         QVERIFY(prototype.toolImageSize().isNull());

@@ -80,9 +80,7 @@ private Q_SLOTS:
         services.eventFired = [](const QString &) {};
         QVPanelVC::setShellServices(services);
         for (const char *module : {"QVDesktopRenderer", "QVMobileRenderer", "QVWatchRenderer", "QVWebRenderer"})
-            QVERIFY2(QFileInfo::exists(QVPanelVC::builtInPlugInsPath() + QLatin1Char('/') + QLatin1String(module)
-                                       + QStringLiteral(".so")),
-                     module);
+            QVERIFY2(QFileInfo::exists(QVPlugInLoader::shared().modulePath(QLatin1String(module))), module);
     }
 
     void generateToPreviewsAndResponsiveness()

@@ -9,6 +9,7 @@
 #include "QVTargetCellView.h"
 #include "QVTargets.h"
 #include "QVUserDefaultsKeys.h"
+#include "SourceImageTestSupport.h"
 
 #include "Defaults.h"
 #include "Image.h"
@@ -28,24 +29,7 @@
 
 namespace {
 
-QImage canvas(int width, int height, QColor colour = QColor(200, 40, 40))
-{
-    QImage image(width, height, platform::kCanvasFormat);
-    image.fill(colour);
-    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return image;
-}
-
-QSize pixels(const platform::Image &image)
-{
-    const QList<platform::ImageRep> &reps = image.representations();
-    return reps.isEmpty() ? QSize() : reps.constFirst().bitmap.size();
-}
-
-QString localized(const char *key)
-{
-    return platform::localizedString("QVInterfaceString", QString::fromLatin1(key));
-}
+using namespace sourceimagetest;
 
 struct Recorder : QVMainVCDelegate {
     QVMainVC *view = nullptr;
@@ -99,8 +83,6 @@ private Q_SLOTS:
     void derivation_data();
     void derivation();
     void informationLabel();
-    void colorSpaceName_data();
-    void colorSpaceName();
     void intakePaths();
     void dropOfSeveralFilesAndOfData();
     void refusals_data();
@@ -235,35 +217,6 @@ void tst_QVMainVC::informationLabel()
     // Captions in grey, values in the label's own colour, in the light face at 13 pixels.
     QVERIFY(view->sourceImageInfoLabel()->text().contains(QStringLiteral("#aaaaaa")));
     QCOMPARE(view->sourceImageInfoLabel()->font().pixelSize(), 13);
-}
-
-void tst_QVMainVC::colorSpaceName_data()
-{
-    QTest::addColumn<QImage>("image");
-    QTest::addColumn<QString>("name");
-
-    QImage p3 = canvas(4, 4);
-    p3.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
-    QTest::newRow("Display P3") << p3 << QColorSpace(QColorSpace::DisplayP3).description();
-    QImage adobe = canvas(4, 4);
-    adobe.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
-    QTest::newRow("Adobe RGB") << adobe << QColorSpace(QColorSpace::AdobeRgb).description();
-    QImage untagged(4, 4, platform::kCanvasFormat);
-    QTest::newRow("untagged") << untagged << localized("sRGB");
-    QTest::newRow("grey") << QImage(4, 4, QImage::Format_Grayscale8) << localized("Grey");
-}
-
-void tst_QVMainVC::colorSpaceName()
-{
-    QFETCH(QImage, image);
-    QFETCH(QString, name);
-    QVERIFY(!name.isEmpty());
-    QCOMPARE(QVMainVC::colorSpaceName(image), name);
-
-    // A source converted on the way in (a CMYK or grey file) is named by what the file held.
-    platform::Image converted(image);
-    converted.representations().first().sourceColorModel = QStringLiteral("CMYK");
-    QCOMPARE(QVMainVC::colorSpaceName(converted, image), localized("CMYK"));
 }
 
 void tst_QVMainVC::intakePaths()

@@ -157,7 +157,7 @@ void tst_QVSplitterVC::initTestCase()
     QVShellServices services;
     services.eventFired = [](const QString &) {};
     QVPanelVC::setShellServices(services);
-    QVERIFY2(QFileInfo::exists(QVPanelVC::builtInPlugInsPath() + QStringLiteral("/QVDesktopRenderer.so")),
+    QVERIFY2(QFileInfo::exists(QVPlugInLoader::builtInFolder() + QStringLiteral("/QVDesktopRenderer.so")),
              "the macOS renderer is built");
 }
 
@@ -167,8 +167,8 @@ void tst_QVSplitterVC::init()
     m_mobile.log->clear();
     m_watch.log->clear();
     m_delegate.lastTabDidCloseCount = 0;
-    QVPanelVC::injectPlugIn(QStringLiteral("QVMobileRenderer"), &m_mobile);
-    QVPanelVC::injectPlugIn(QStringLiteral("QVWatchRenderer"), &m_watch);
+    QVPlugInLoader::shared().inject(QStringLiteral("QVMobileRenderer"), &m_mobile);
+    QVPlugInLoader::shared().inject(QStringLiteral("QVWatchRenderer"), &m_watch);
     m_window = std::make_unique<QWidget>();
     m_window->resize(1100, 700);
     m_window->show();
@@ -176,8 +176,8 @@ void tst_QVSplitterVC::init()
 
 void tst_QVSplitterVC::cleanup()
 {
-    QVPanelVC::injectPlugIn(QStringLiteral("QVMobileRenderer"), nullptr);
-    QVPanelVC::injectPlugIn(QStringLiteral("QVWatchRenderer"), nullptr);
+    QVPlugInLoader::shared().inject(QStringLiteral("QVMobileRenderer"), nullptr);
+    QVPlugInLoader::shared().inject(QStringLiteral("QVWatchRenderer"), nullptr);
     QVPanelVC::setDefaultExportDestinationProvider({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_window.reset();

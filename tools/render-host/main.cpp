@@ -17,6 +17,7 @@
 #include "ImageSource.h"
 #include "QVMacIconsFactory.h"
 #include "QVMobileIconFactory.h"
+#include "QVPlugInLoader.h"
 #include "QVWatchIconFactory.h"
 #include "QVWebIconsFactory.h"
 
@@ -28,7 +29,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPluginLoader>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -462,13 +462,12 @@ int main(int argc, char **argv)
     const QString name = parser.value(pluginOption);
     if (!QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9]{0,63}$")).match(name).hasMatch())
         fail(2, QStringLiteral("--plugin takes a plug-in name such as QVDesktopRenderer"));
-    const QString pluginPath = QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                               + QStringLiteral("/../../lib/tandrel/PlugIns/") + name
-                                               + QStringLiteral(".so"));
+    // This program lives in libexec/tandrel, two levels below the installation's top.
+    QVPlugInLoader loader(QCoreApplication::applicationDirPath() + QStringLiteral("/../../lib/tandrel/PlugIns"));
+    const QString pluginPath = loader.modulePath(name);
     // The image is decoded while the plug-in loads.
     auto decoding = std::async(std::launch::async, [path = options.image] { return loadImage(path); });
-    QPluginLoader loader(pluginPath);
-    QObject *root = loader.instance();
+    QObject *root = loader.root(name);
     if (!root)
         fail(1, QStringLiteral("cannot load %1: %2").arg(pluginPath, loader.errorString()));
 

@@ -10,7 +10,7 @@
 
 #include <iterator>
 
-Q_LOGGING_CATEGORY(lcServiceFunctions, "qv.shell.service")
+Q_LOGGING_CATEGORY(lcServiceFunctions, "tandrel.shell.service")
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "AvahiQtPoll.h"
 
+#include <avahi-common/watch.h>
+
 #include <QLoggingCategory>
 #include <QObject>
 #include <QSet>

@@ -28,7 +28,7 @@ using F = ImageFixtures;
 
 Q_DECLARE_METATYPE(ImageRep::Kind)
 
-class ImageSourceTest : public QObject {
+class tst_ImageSource : public QObject {
     Q_OBJECT
 
 private:
@@ -51,7 +51,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(VIPS_INIT("ImageSourceTest") == 0);
+        QVERIFY(VIPS_INIT("tst_ImageSource") == 0);
         QVERIFY(m_dir.isValid());
     }
 
@@ -402,5 +402,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ImageSourceTest)
-#include "ImageSourceTest.moc"
+QTEST_GUILESS_MAIN(tst_ImageSource)
+#include "tst_ImageSource.moc"

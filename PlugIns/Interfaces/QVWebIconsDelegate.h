@@ -7,6 +7,8 @@
 
 class QVWebIconsDelegate {
 public:
+    // The callbacks, the slot callbacks first and in the renderer's slot order (the renderer's
+    // delivery finds a slot's callback by that order).
     enum class Method {
         image_114GC,
         image_57GC,

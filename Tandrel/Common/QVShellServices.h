@@ -3,10 +3,14 @@
 // link (paired-device registry, companion-device browsing, the pairing window), the rating and
 // feedback controllers, and the auxiliary windows (About, Preferences, Icon Information, Help).
 // Each hook is empty until its subsystem stands; the shell calls an empty hook as a no-op and
-// keeps the menu item of a window that cannot be made disabled. installed() is the one place
-// where a subsystem plugs its hook in.
+// keeps the menu item of a window that cannot be made disabled.
 //
-// Threading: the shell calls every hook on the main thread.
+// The program's composition root (Tandrel/QVCompositionRoot) is the one place that fills the
+// hooks: it installs them before the application delegate is made, and everything else reads
+// them through installed(). Tests hand their own services to the classes they drive.
+//
+// Threading: main thread: install() before anything reads installed(); the shell calls every
+// hook on the main thread.
 
 #include <QString>
 
@@ -46,6 +50,8 @@ struct QVShellServices {
     WindowControllerFactory makeHelpWC;         // QVHelpWC
     WindowControllerFactory makeTouchWC;        // QVTouchWC, the pairing window
 
-    // The services this build of the application has.
+    // The services this build of the application has: what install() was last given (all hooks
+    // empty before that).
     static QVShellServices installed();
+    static void install(QVShellServices services);
 };

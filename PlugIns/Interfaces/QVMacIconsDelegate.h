@@ -13,6 +13,8 @@
 
 class QVMacIconsDelegate {
 public:
+    // The callbacks, the slot callbacks first and in the renderer's slot order (the renderer's
+    // delivery finds a slot's callback by that order).
     enum class Method {
         image_1024GC,
         image_256RetinaGC,

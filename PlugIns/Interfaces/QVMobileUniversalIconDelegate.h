@@ -10,6 +10,8 @@
 
 class QVMobileUniversalIconDelegate {
 public:
+    // The callbacks, the slot callbacks first and in the renderer's slot order (the renderer's
+    // delivery finds a slot's callback by that order).
     enum class Method {
         image_1024GC,
         image_120iOS7GC,

@@ -1,5 +1,8 @@
 // The application's entry: one instance per session, the registered defaults before anything
-// reads them, files from the command line opened before the launch finishes, then the event loop.
+// reads them, the services of the build's subsystems (QVCompositionRoot), files from the command
+// line opened before the launch finishes, then the event loop.
+
+#include "QVCompositionRoot.h"
 
 #include "QVAppDelegate.h"
 #include "QVAppSettings.h"
@@ -81,6 +84,7 @@ int main(int argc, char *argv[])
     if (service.claim(paths) == QVApplicationService::Claim::Forwarded)
         return 0;
 
+    QVCompositionRoot::install();
     QVAppDelegate delegate;
     // A file handed over by a later start goes to the window, which then comes forward, as an
     // application does that the file manager opens a file with.

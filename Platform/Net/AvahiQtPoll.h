@@ -7,6 +7,10 @@
 // Threading: everything happens on the thread that creates the object (the main thread), and
 // the vtable may only be used from there; it needs that thread's event loop running.
 //
+// The header names no Avahi type but the AvahiPoll it hands out (declared here, defined by
+// <avahi-common/watch.h>), so a user of this library includes Avahi's headers only where it
+// calls Avahi itself.
+//
 // Lifetime: create the poll first, pass poll() to avahi_client_new(), and free every avahi
 // client (avahi_client_free) before destroying the poll. Watches and timeouts avahi still holds
 // when the poll goes are released with a warning.
@@ -21,17 +25,18 @@
 // watch that asks for neither AVAHI_WATCH_IN nor AVAHI_WATCH_OUT stays silent. Timeouts take
 // avahi's absolute times (gettimeofday) and fire once, no earlier than asked.
 
-#include "PlatformCoreExport.h"
-
-#include <avahi-common/watch.h>
+#include "PlatformNetExport.h"
 
 #include <memory>
+
+// Avahi's main-loop vtable (a typedef of this struct in <avahi-common/watch.h>).
+struct AvahiPoll;
 
 namespace platform {
 
 class AvahiQtPollPrivate;
 
-class PLATFORMCORE_EXPORT AvahiQtPoll {
+class PLATFORMNET_EXPORT AvahiQtPoll {
 public:
     AvahiQtPoll();
     ~AvahiQtPoll();

@@ -13,7 +13,7 @@ using F = ImageFixtures;
 
 Q_DECLARE_METATYPE(RenderingIntent)
 
-class ColorConversionTest : public QObject {
+class tst_ColorConversion : public QObject {
     Q_OBJECT
 
     static QImage canvas(QRgb premultiplied, const QColorSpace &space)
@@ -168,5 +168,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ColorConversionTest)
-#include "ColorConversionTest.moc"
+QTEST_GUILESS_MAIN(tst_ColorConversion)
+#include "tst_ColorConversion.moc"

@@ -9,6 +9,8 @@
 
 class QVWatchIconDelegate {
 public:
+    // The callbacks, the slot callbacks first and in the renderer's slot order (the renderer's
+    // delivery finds a slot's callback by that order).
     enum class Method {
         image_48_Notification_38GC,
         image_80_GC,

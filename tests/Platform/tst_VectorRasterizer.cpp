@@ -14,7 +14,7 @@ using F = ImageFixtures;
 
 Q_DECLARE_METATYPE(ImageRep)
 
-class VectorRasterizerTest : public QObject {
+class tst_VectorRasterizer : public QObject {
     Q_OBJECT
 
     static ImageRep pdfRep(const QByteArray &document, int page)
@@ -159,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(VectorRasterizerTest)
-#include "VectorRasterizerTest.moc"
+QTEST_GUILESS_MAIN(tst_VectorRasterizer)
+#include "tst_VectorRasterizer.moc"
