@@ -1,11 +1,33 @@
 #include "QVCompositionRoot.h"
 
+#include "QVFeedbackController.h"
+#include "QVRateController.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCompositionRoot, "tandrel.app.services")
+
 QVShellServices QVCompositionRoot::services()
 {
     QVShellServices services;
-    // No later subsystem stands yet: every hook stays empty, so the shell keeps their commands
+    // A subsystem not built yet leaves its hooks empty, so the shell keeps their commands
     // disabled and calls nothing. Each one sets its hooks here as it is built, for example
     //   services.makeAboutWC = [] { return std::make_unique<QVAboutWC>(); };
+    // The rating and feedback controllers (QVFeedback).
+    services.ratePathKey = [] { return QVRateController::ratePathKey(); };
+    services.waitForEvent = [](const QString &event, int times) { QVRateController::waitForEvent(event, times); };
+    services.eventFired = [](const QString &event) {
+        // The application's one report of an event: an unregistered one is a mistake of ours,
+        // logged here so that it never reaches the event loop.
+        try {
+            QVRateController::eventFired(event);
+        } catch (const EventNotRegisteredException &exception) {
+            qCWarning(lcCompositionRoot, "%s: %s", EventNotRegisteredException::name(), exception.what());
+        }
+    };
+    services.setAppID = [](const QString &appID) { QVFeedbackController::sharedFeedback()->setAppID(appID); };
+    services.setAppUID = [](const QString &appUID) { QVFeedbackController::sharedFeedback()->setAppUID(appUID); };
+    services.showFeedbackPanel = [] { QVFeedbackController::sharedFeedback()->showFeedbackPanel(); };
     return services;
 }
 

@@ -8,6 +8,7 @@
 #include "QVAppSettings.h"
 #include "QVApplicationService.h"
 #include "QVDocumentWC.h"
+#include "QVFeedbackFunctions.h"
 #include "QVMainVC.h"
 #include "QVUserDefaultsKeys.h"
 
@@ -65,6 +66,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Tandrel"));
     QApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
     QApplication::setDesktopFileName(QLatin1String(kQVDesktopFileName));
+    // What the feedback window reports besides the name and version.
+    application.setProperty(kQVApplicationBuildProperty, QStringLiteral(TANDREL_BUILD));
+    application.setProperty(kQVApplicationIdentifierProperty, QLatin1String(kQVApplicationID));
     // The English texts stand in for any language the application has no table for, as the
     // development language does.
     if (!platform::installTranslations(platform::kMainBundlePrefix)) {

@@ -317,6 +317,17 @@ QVariant Defaults::storedValue(const QString &key, bool *present) const
     return value.isValid() ? value : QVariant(QVariantList());
 }
 
+QStringList Defaults::allKeys() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList keys = m_store->allKeys();
+    for (auto it = m_registered.cbegin(); it != m_registered.cend(); ++it) {
+        if (!m_store->contains(it.key()))
+            keys.append(it.key());
+    }
+    return keys;
+}
+
 QVariant Defaults::registeredValue(const QString &key) const
 {
     QMutexLocker lock(&m_mutex);

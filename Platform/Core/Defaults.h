@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -59,6 +60,9 @@ public:
     // Merges values into the registration domain (a later registration of a key wins).
     // Never written to disk.
     void registerDefaults(const QVariantMap &defaults);
+
+    // Every key that has a value: the stored ones, then the registered ones not stored, each once.
+    QStringList allKeys() const;
 
     QVariant objectForKey(const QString &key) const;
     qint64 integerForKey(const QString &key) const;

@@ -13,6 +13,8 @@
 //   SupportedFiles<S> the button that lists the supported files: an "i" in a ring (16 pt)
 //   TargetClose<S>    a tab row's close button: a cross in a ring (14 pt); S is Off, OffHover,
 //                     OffPressed or OffDisabled, the push-button family of the image buttons
+//   FeedbackComplete  the feedback window's page after a sent feedback: a tick in a green disc
+//   FeedbackError     its page after a failed one: an exclamation mark in an orange disc (64 pt)
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -216,6 +218,26 @@ void drawClose(QPainter &p, const QColor &tone)
     p.drawLine(QPointF(9.25, 4.75), QPointF(4.75, 9.25));
 }
 
+// A feedback result: a tinted disc with a white mark, for the feedback window's light page.
+void drawFeedbackResult(QPainter &p, bool success)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(success ? QColor(52, 168, 83) : QColor(242, 133, 0));
+    p.drawEllipse(QRectF(4, 4, 56, 56));
+    p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (success) {
+        QPainterPath tick;
+        tick.moveTo(19, 33);
+        tick.lineTo(28, 42);
+        tick.lineTo(45, 23);
+        p.drawPath(tick);
+    } else {
+        p.drawLine(QPointF(32, 17), QPointF(32, 36));
+        p.drawPoint(QPointF(32, 46));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -270,5 +292,9 @@ int main(int argc, char **argv)
         ok &= write(folder, QStringLiteral("TargetClose") + QLatin1String(state), {14, 14},
                     [tone](QPainter &p) { drawClose(p, tone); });
     }
+    ok &= write(folder, QStringLiteral("FeedbackComplete"), {64, 64},
+                [](QPainter &p) { drawFeedbackResult(p, true); });
+    ok &= write(folder, QStringLiteral("FeedbackError"), {64, 64},
+                [](QPainter &p) { drawFeedbackResult(p, false); });
     return ok ? 0 : 1;
 }
