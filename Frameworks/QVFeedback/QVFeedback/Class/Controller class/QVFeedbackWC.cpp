@@ -503,7 +503,8 @@ void QVFeedbackWC::startUpload(const QByteArray &body, const QString &boundary, 
     platform::HttpRequest request;
     request.url = serviceURL();
     request.method = "POST";
-    request.headers = {{"app-id", appID.toUtf8()},
+    // Without an identifier the header is sent empty (a null value would drop it).
+    request.headers = {{"app-id", appID.isEmpty() ? QByteArray("") : appID.toUtf8()},
                        {"Accept", "application/json"},
                        {"Content-Type", "multipart/form-data; boundary=" + boundary.toUtf8()}};
     request.body = body;
