@@ -52,9 +52,6 @@ private Q_SLOTS:
     void acrossLaunches();
 
 private:
-    // Answers the prompts of one chain with these tags (0: leave the second unanswered).
-    void answerChain(int first, int second, QElapsedTimer *betweenPrompts = nullptr, qint64 *delayMs = nullptr);
-
     QTemporaryDir m_dir;
     int m_settings = 0;
     UrlCatcher m_catcher;
@@ -81,23 +78,6 @@ void tst_QVRateController::init()
     platform::Defaults::setStorePathForTesting(m_dir.filePath(QStringLiteral("settings%1.conf").arg(++m_settings)));
     platform::Defaults::standard().registerDefaults({{kNeed, true}});
     m_catcher.opened.clear();
-}
-
-void tst_QVRateController::answerChain(int first, int second, QElapsedTimer *betweenPrompts, qint64 *delayMs)
-{
-    whenAlertUp([=](QDialog *window) {
-        QCOMPARE(alertTitle(window), QStringLiteral("Quick Feedback"));
-        QCOMPARE(alertText(window), QStringLiteral("Are you enjoying Tandrel?"));
-        if (second)
-            whenAlertUp([=](QDialog *next) {
-                if (delayMs && betweenPrompts)
-                    *delayMs = betweenPrompts->elapsed();
-                clickAlertButton(next, second);
-            });
-        if (betweenPrompts)
-            betweenPrompts->start();
-        clickAlertButton(window, first);
-    });
 }
 
 // Registered with 3: two reports only count, the third prompts, a fourth stays at 3.
