@@ -1,11 +1,15 @@
 #include "QVCompositionRoot.h"
 
+#include "QVAboutWC.h"
+#include "QVPreferencesWC.h"
+
 QVShellServices QVCompositionRoot::services()
 {
     QVShellServices services;
-    // No later subsystem stands yet: every hook stays empty, so the shell keeps their commands
-    // disabled and calls nothing. Each one sets its hooks here as it is built, for example
-    //   services.makeAboutWC = [] { return std::make_unique<QVAboutWC>(); };
+    // The shell's own auxiliary windows.
+    services.makeAboutWC = [] { return std::make_unique<QVAboutWC>(); };
+    services.makePreferencesWC = [] { return std::make_unique<QVPreferencesWC>(); };
+    // The subsystems built later set their hooks here as they are built.
     return services;
 }
 
