@@ -1,6 +1,7 @@
 #include "QVCompositionRoot.h"
 
 #include "QVAboutWC.h"
+#include "QVIconInfoWC.h"
 #include "QVPreferencesWC.h"
 
 QVShellServices QVCompositionRoot::services()
@@ -9,6 +10,7 @@ QVShellServices QVCompositionRoot::services()
     // The shell's own auxiliary windows.
     services.makeAboutWC = [] { return std::make_unique<QVAboutWC>(); };
     services.makePreferencesWC = [] { return std::make_unique<QVPreferencesWC>(); };
+    services.makeIconInfoWC = [] { return std::make_unique<QVIconInfoWC>(); };
     // The subsystems built later set their hooks here as they are built.
     return services;
 }

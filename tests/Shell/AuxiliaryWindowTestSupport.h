@@ -7,6 +7,7 @@
 #include "QVAboutWC.h"
 #include "QVAppDelegate.h"
 #include "QVDocumentWC.h"
+#include "QVIconInfoWC.h"
 #include "QVMainMenu.h"
 #include "QVPreferencesWC.h"
 
@@ -29,8 +30,10 @@ namespace auxtest {
 struct Application {
     int aboutMade = 0;
     int preferencesMade = 0;
+    int iconInfoMade = 0;
     QVAboutWC *about = nullptr;
     QVPreferencesWC *preferences = nullptr;
+    QVIconInfoWC *iconInfo = nullptr;
     std::unique_ptr<QVAppDelegate> delegate;
 
     Application()
@@ -46,6 +49,12 @@ struct Application {
             ++preferencesMade;
             auto made = std::make_unique<QVPreferencesWC>();
             preferences = made.get();
+            return made;
+        };
+        services.makeIconInfoWC = [this] {
+            ++iconInfoMade;
+            auto made = std::make_unique<QVIconInfoWC>();
+            iconInfo = made.get();
             return made;
         };
         delegate = std::make_unique<QVAppDelegate>(services);
