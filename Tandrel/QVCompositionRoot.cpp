@@ -1,6 +1,7 @@
 #include "QVCompositionRoot.h"
 
 #include "QVAboutWC.h"
+#include "QVHelpWC.h"
 #include "QVIconInfoWC.h"
 #include "QVPreferencesWC.h"
 
@@ -11,6 +12,7 @@ QVShellServices QVCompositionRoot::services()
     services.makeAboutWC = [] { return std::make_unique<QVAboutWC>(); };
     services.makePreferencesWC = [] { return std::make_unique<QVPreferencesWC>(); };
     services.makeIconInfoWC = [] { return std::make_unique<QVIconInfoWC>(); };
+    services.makeHelpWC = [] { return std::make_unique<QVHelpWC>(); };
     // The subsystems built later set their hooks here as they are built.
     return services;
 }

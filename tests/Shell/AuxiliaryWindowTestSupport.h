@@ -7,6 +7,7 @@
 #include "QVAboutWC.h"
 #include "QVAppDelegate.h"
 #include "QVDocumentWC.h"
+#include "QVHelpWC.h"
 #include "QVIconInfoWC.h"
 #include "QVMainMenu.h"
 #include "QVPreferencesWC.h"
@@ -31,12 +32,15 @@ struct Application {
     int aboutMade = 0;
     int preferencesMade = 0;
     int iconInfoMade = 0;
+    int helpMade = 0;
     QVAboutWC *about = nullptr;
     QVPreferencesWC *preferences = nullptr;
     QVIconInfoWC *iconInfo = nullptr;
+    QVHelpWC *help = nullptr;
     std::unique_ptr<QVAppDelegate> delegate;
 
-    Application()
+    // opener: where the help window sends its "safari" links.
+    explicit Application(QVHelpWC::LinkOpener opener = {})
     {
         QVShellServices services;
         services.makeAboutWC = [this] {
@@ -55,6 +59,12 @@ struct Application {
             ++iconInfoMade;
             auto made = std::make_unique<QVIconInfoWC>();
             iconInfo = made.get();
+            return made;
+        };
+        services.makeHelpWC = [this, opener] {
+            ++helpMade;
+            auto made = std::make_unique<QVHelpWC>(opener);
+            help = made.get();
             return made;
         };
         delegate = std::make_unique<QVAppDelegate>(services);

@@ -35,4 +35,11 @@
         <translation>Copyright © the Tandrel developers. All rights reserved.</translation>
     </message>
 </context>
+<context>
+    <name>QVInfoPlist</name>
+    <message>
+        <source>Internet offline</source>
+        <translation>offline</translation>
+    </message>
+</context>
 </TS>
