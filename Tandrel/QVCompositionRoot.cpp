@@ -1,6 +1,10 @@
 #include "QVCompositionRoot.h"
 
+#include "QVAboutWC.h"
 #include "QVFeedbackController.h"
+#include "QVHelpWC.h"
+#include "QVIconInfoWC.h"
+#include "QVPreferencesWC.h"
 #include "QVRateController.h"
 
 #include <QLoggingCategory>
@@ -11,8 +15,12 @@ QVShellServices QVCompositionRoot::services()
 {
     QVShellServices services;
     // A subsystem not built yet leaves its hooks empty, so the shell keeps their commands
-    // disabled and calls nothing. Each one sets its hooks here as it is built, for example
-    //   services.makeAboutWC = [] { return std::make_unique<QVAboutWC>(); };
+    // disabled and calls nothing; each one sets its hooks here as it is built.
+    // The shell's own auxiliary windows.
+    services.makeAboutWC = [] { return std::make_unique<QVAboutWC>(); };
+    services.makePreferencesWC = [] { return std::make_unique<QVPreferencesWC>(); };
+    services.makeIconInfoWC = [] { return std::make_unique<QVIconInfoWC>(); };
+    services.makeHelpWC = [] { return std::make_unique<QVHelpWC>(); };
     // The rating and feedback controllers (QVFeedback).
     services.ratePathKey = [] { return QVRateController::ratePathKey(); };
     services.waitForEvent = [](const QString &event, int times) { QVRateController::waitForEvent(event, times); };

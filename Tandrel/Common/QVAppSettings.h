@@ -6,6 +6,10 @@
 // The product's web page: the support and home-page commands open it in the default browser.
 inline constexpr char kQVProductWebPage[] = "https://tandrel.app/";
 
+// The product's help server, registered as the value of kQVHelpHostURL: the help window shows its
+// questions-and-answers page.
+inline constexpr char kQVHelpHost[] = "https://help.tandrel.app";
+
 // The product's page in the store; stored at every launch for the rating prompt's "Rate It Now".
 inline constexpr char kQVStorePage[] = "https://tandrel.app/store";
 

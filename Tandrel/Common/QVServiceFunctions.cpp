@@ -40,6 +40,14 @@ QString QVServiceFunctions::defaultExportSound()
     return QLatin1String(kSoundNames[value - 1]);
 }
 
+QStringList QVServiceFunctions::exportSoundNames()
+{
+    QStringList names;
+    for (const char *name : kSoundNames)
+        names.append(QLatin1String(name));
+    return names;
+}
+
 QString QVServiceFunctions::UUID()
 {
     platform::Defaults &defaults = platform::Defaults::standard();

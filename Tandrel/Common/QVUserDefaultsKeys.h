@@ -16,6 +16,8 @@ inline constexpr QLatin1String kQVIsFirstRun("kQVIsFirstRun");
 inline constexpr QLatin1String kQVTandrelUUID("kQVTandrelUUID");
 inline constexpr QLatin1String kQVAppUUID("kQVAppUUID");
 inline constexpr QLatin1String kQVNeedFeedback("QVNEED_FEEDBACK");
+// The help window's server: scheme, host and port ("https://help.tandrel.app").
+inline constexpr QLatin1String kQVHelpHostURL("kQVHelpHostURL");
 
 // The document window's frame: "x y width height" of its normal (not maximised) geometry.
 inline constexpr QLatin1String kQVDocumentFrameAutosaveName("TandrelDocument");

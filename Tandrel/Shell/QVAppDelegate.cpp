@@ -58,6 +58,7 @@ QVariantMap QVAppDelegate::registeredDefaults()
         {kQVTandrelUUID, QStringLiteral("0")},
         {kQVAppUUID, QStringLiteral("-1")},
         {kQVNeedFeedback, true},
+        {kQVHelpHostURL, QString::fromLatin1(kQVHelpHost)},
     };
 }
 

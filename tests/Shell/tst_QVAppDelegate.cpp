@@ -190,6 +190,7 @@ void tst_QVAppDelegate::registeredDefaults_data()
     QTest::newRow("device-link identity") << QString(kQVTandrelUUID) << QVariant(QStringLiteral("0"));
     QTest::newRow("feedback identity") << QString(kQVAppUUID) << QVariant(QStringLiteral("-1"));
     QTest::newRow("feedback prompt") << QString(kQVNeedFeedback) << QVariant(true);
+    QTest::newRow("help server") << QString(kQVHelpHostURL) << QVariant(QString::fromLatin1(kQVHelpHost));
 }
 
 void tst_QVAppDelegate::registeredDefaults()
@@ -198,7 +199,7 @@ void tst_QVAppDelegate::registeredDefaults()
     QFETCH(QVariant, value);
     QCOMPARE(QVAppDelegate::registeredDefaults().value(key), value);
     QCOMPARE(platform::Defaults::standard().objectForKey(key).toString(), value.toString());
-    QCOMPARE(QVAppDelegate::registeredDefaults().size(), 12);
+    QCOMPARE(QVAppDelegate::registeredDefaults().size(), 13);
 }
 
 void tst_QVAppDelegate::brokenSettingsFileGivesRegisteredValues_data()

@@ -16,4 +16,30 @@
         <translation>Color:</translation>
     </message>
 </context>
+<context>
+    <name>InfoPlist</name>
+    <message>
+        <source>App Name</source>
+        <translation>Tandrel</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version %@ (%@)</translation>
+    </message>
+    <message>
+        <source>Made In</source>
+        <translation>Made in Europe</translation>
+    </message>
+    <message>
+        <source>Reserved</source>
+        <translation>Copyright © the Tandrel developers. All rights reserved.</translation>
+    </message>
+</context>
+<context>
+    <name>QVInfoPlist</name>
+    <message>
+        <source>Internet offline</source>
+        <translation>offline</translation>
+    </message>
+</context>
 </TS>
