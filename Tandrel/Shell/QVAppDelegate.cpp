@@ -205,7 +205,10 @@ void QVAppDelegate::showFeedback(QObject *)
 
 void QVAppDelegate::terminate(QObject *)
 {
-    QCoreApplication::quit();
+    // Quitting ends the application whatever is open. QCoreApplication::quit() would first ask
+    // every window to close, and the document window answers a close while tabs are open by
+    // closing the active tab: one Quit per tab. Its close rule is for closing the window only.
+    QCoreApplication::exit(0);
 }
 
 bool QVAppDelegate::validateMenuItem(QVMenuCommand command) const

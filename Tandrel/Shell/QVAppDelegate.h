@@ -77,7 +77,9 @@ public:
     // Hands the feedback controller the application identifier and the installation's identity
     // (whatever kQVAppUUID holds, "-1" included), then opens its window.
     void showFeedback(QObject *sender = nullptr);
-    // Ends the application.
+    // Ends the application whatever is open: the event loop ends (and with it a modal alert or
+    // dialog), applicationWillTerminate() follows. The document window's rule that a close
+    // closes the active tab while tabs are open is not asked.
     void terminate(QObject *sender = nullptr);
 
     // Whether an application command can run in this build (its window or service exists).

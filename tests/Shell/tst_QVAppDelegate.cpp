@@ -1,8 +1,8 @@
 // The application delegate in-process: the registered defaults (also over broken settings
 // files), the launch sequence's order and its calls into the later subsystems, files opened
-// before the launch finishes, the application commands, and the click on an export
-// notification, against fakes of the notification server and the file manager on the session
-// bus.
+// before the launch finishes, the application commands, the click on an export notification
+// (against fakes of the notification server and the file manager on the session bus), and
+// quitting while tabs are open, in the application's own event loop.
 
 #include "QVAppDelegate.h"
 #include "QVAppSettings.h"
@@ -10,6 +10,8 @@
 #include "QVDocumentWindow.h"
 #include "QVMainMenu.h"
 #include "QVMainVC.h"
+#include "QVSplitterVC.h"
+#include "QVTargets.h"
 #include "QVUserDefaultsKeys.h"
 #include "QVWindowController.h"
 
@@ -33,6 +35,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
@@ -122,6 +125,7 @@ private Q_SLOTS:
     void quitWaitsForWorkers();
     void notificationClick_data();
     void notificationClick();
+    void quitEndsWhateverIsOpen();
 
 private:
     void useSettingsFile(const QString &name);
@@ -485,6 +489,57 @@ void tst_QVAppDelegate::notificationClick()
     const FakeFileManager::Call call = m_fileManager->calls().first();
     QCOMPARE(call.method, QStringLiteral("ShowItems"));
     QCOMPARE(call.uris, QStringList{revealed});
+}
+
+void tst_QVAppDelegate::quitEndsWhateverIsOpen()
+{
+    // Last: the application's event loop runs and ends here, as in the program (main.cpp).
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::Defaults::standard().setInteger(102, kQVDimensionControlStateSettings);
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = m_dir.filePath(QStringLiteral("quit.png"));
+    QVERIFY(picture.save(path));
+
+    Recorder recorder;
+    QVAppDelegate delegate(recorder.services());
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+    delegate.openFile(path);
+    delegate.applicationDidFinishLaunching();
+    QVDocumentWC *documentWC = delegate.documentWC();
+    QVERIFY(QTest::qWaitForWindowExposed(documentWC->window()));
+    QTRY_VERIFY(documentWC->mainVC()->hasToolImage());
+    documentWC->showSplitter(QVTargets::MacMask | QVTargets::iOSMask | QVTargets::WebMask);
+    QVERIFY(documentWC->splitterVC());
+    QCOMPARE(documentWC->splitterVC()->tabIdentifiers().size(), 3);
+    QVMainMenu *menu = documentWC->mainMenu();
+    recorder.calls.clear();
+
+    // Closing the window keeps its rule: with tabs open, Close closes the active tab and the
+    // application goes on. Quit then ends it at once, with the other tabs still open.
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    QStringList tabsAtQuit;
+    bool timedOut = false;
+    QTimer::singleShot(0, &delegate, [&] { menu->action(QVMenuCommand::PerformClose)->trigger(); });
+    QTimer::singleShot(600, &delegate, [&] {
+        if (!documentWC->splitterVC() || !documentWC->window()->isVisible())
+            return;
+        tabsAtQuit = documentWC->splitterVC()->tabIdentifiers();
+        menu->action(QVMenuCommand::Terminate)->trigger();
+    });
+    QTimer::singleShot(5000, qApp, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QCOMPARE(tabsAtQuit, (QStringList{QVTargets::kiOS, QVTargets::kWeb}));
+    QCOMPARE(quitting.count(), 1);
+    // Nothing more was closed by the quit: the tabs and the window were as the user left them.
+    QVERIFY(documentWC->splitterVC());
+    QCOMPARE(documentWC->splitterVC()->tabIdentifiers(), tabsAtQuit);
+    QCOMPARE(recorder.calls, QStringList{QStringLiteral("clearAll")});
 }
 
 QTEST_MAIN(tst_QVAppDelegate)
