@@ -1,5 +1,7 @@
 #include "QVButton.h"
 
+#include "QVImageButton.h"
+
 #include "Defaults.h"
 #include "Fonts.h"
 #include "Resources.h"
@@ -175,13 +177,10 @@ void QVButton::setImageName(const QString &name)
 void QVButton::prepareImageButton()
 {
     const QString &name = m_imageName;
-    QString base;
-    if (name.endsWith(QLatin1String("On")))
-        base = name.chopped(2);
-    else if (name.endsWith(QLatin1String("Off")))
-        base = name.chopped(3);
-    // A bare "On" or "Off" names no family.
-    if (!base.isEmpty()) {
+    // The family rule of the image buttons: a final "On", else "Off", is cut off; a bare "On"
+    // or "Off" names the family with the empty base ("On", "OffHover", ...).
+    const QString base = QVImageButton::imageBase(name);
+    if (!base.isNull()) {
         m_onImage = loadBundleImage(base + QLatin1String("On"));
         m_offImage = loadBundleImage(base + QLatin1String("Off"));
         m_onHoverImage = loadBundleImage(base + QLatin1String("OnHover"));
@@ -381,6 +380,15 @@ void QVButton::awakeFromNib()
 bool QVButton::event(QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // A disabled button swallows the presses on its hit area only (QAbstractButton would
+        // take every one): outside it they reach what lies under the button, as they do while
+        // it is enabled.
+        if (!isEnabled() && !hitsPoint(static_cast<QMouseEvent *>(event)->position()))
+            return QWidget::event(event);
+        break;
     case QEvent::Polish:
         if (!m_awake)
             awakeFromNib();

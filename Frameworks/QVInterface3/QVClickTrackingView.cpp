@@ -9,6 +9,25 @@ void QVClickTrackingView::setState(int state)
     update();
 }
 
+bool QVClickTrackingView::event(QEvent *event)
+{
+    // Qt hands a disabled widget's mouse presses on to its parent; a disabled button takes them
+    // and does nothing with them.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (!isEnabled()) {
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 bool QVClickTrackingView::overView(const QPointF &pos) const
 {
     return rect().contains(pos.toPoint()) && !childAt(pos.toPoint());
