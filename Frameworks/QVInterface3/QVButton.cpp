@@ -1,5 +1,6 @@
 #include "QVButton.h"
 
+#include "QVAccessibleControl.h"
 #include "QVImageButton.h"
 
 #include "Defaults.h"
@@ -75,6 +76,7 @@ void QVButton::setTitle(const QString &title)
     m_titleSet = !title.isNull();
     update();
     updateAutomaticWidth();
+    QVAccessibleControl::notifyNameChanged(this);
 }
 
 QString QVButton::buttonStyle() const
@@ -86,6 +88,7 @@ void QVButton::setState(int state)
 {
     m_state = state;
     update();
+    QVAccessibleControl::notifyStateChanged(this);
 }
 
 void QVButton::setKeyEquivalentCode(int key)
@@ -491,6 +494,7 @@ void QVButton::mouseReleaseEvent(QMouseEvent *event)
     }
     m_state = m_state == 1 ? 0 : 1;
     update();
+    QVAccessibleControl::notifyStateChanged(this);
     sendAction(QEvent::MouseButtonRelease);
 }
 
