@@ -2,6 +2,7 @@
 
 #include "QVAppSettings.h"
 #include "QVDocumentWC.h"
+#include "QVDocumentWindow.h"
 #include "QVMainMenu.h"
 #include "QVMainVC.h"
 #include "QVUserDefaultsKeys.h"
@@ -14,6 +15,7 @@
 #include "Workspace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
@@ -103,6 +105,9 @@ void QVAppDelegate::applicationDidFinishLaunching()
         m_services.waitForEvent(QLatin1String(kQVCreateIconEvent), kQVCreateIconEventTimes);
 
     defaults.synchronize();
+    // The application's look: every window, dialog, pop-up and list it opens (the file dialogs,
+    // the panels' popovers, the device-family list) is as dark as its document window.
+    QApplication::setPalette(QVDocumentWindow::vibrantDarkPalette());
     showDocumentWindow();
 }
 

@@ -48,7 +48,8 @@ public:
     // identity just stored as well, so that kQVAppUUID reads "-1" until the second launch, whose
     // identity is then kept); the delegate becomes the notification centre's delegate; the
     // store-page address is stored for the rating prompt; the rating event of exports is
-    // registered; the document window is shown.
+    // registered; the application takes the dark palette of its document window for every
+    // window, dialog and pop-up; the document window is shown.
     void applicationDidFinishLaunching();
     // The paired-device registry forgets every pairing (pairings last for one run); then waits
     // for the work still running on the global worker pool (platform::waitForGlobalWork) and

@@ -98,6 +98,13 @@ void QVDocumentWindow::closeEvent(QCloseEvent *event)
     Q_EMIT windowWillClose();
 }
 
+void QVDocumentWindow::setContentMinimumSize(const QSize &size)
+{
+    if (QWidget *content = centralWidget())
+        content->setMinimumSize(size.expandedTo(QSize(0, 0)));
+    setMinimumSize(kMinimumSize.expandedTo(minimumSizeHint()));
+}
+
 void QVDocumentWindow::setFrameAutosaveName(const QString &name)
 {
     m_frameAutosaveName = name;

@@ -40,6 +40,11 @@ public:
     void setFrameAutosaveName(const QString &name);
     QString frameAutosaveName() const;
 
+    // The least size the content needs (the shown view's minimum): the window's minimum becomes
+    // that with the menu bar, never less than 600 x 440, and a smaller window grows to it. So
+    // every view the window shows fits it at any size the user can give it.
+    void setContentMinimumSize(const QSize &size);
+
     // The palette of the dark appearance, for the window and its menus.
     static QPalette vibrantDarkPalette();
 

@@ -10,6 +10,7 @@
 #include "QVDocumentWindow.h"
 #include "QVMainMenu.h"
 #include "QVMainVC.h"
+#include "QVPopover.h"
 #include "QVSplitterVC.h"
 #include "QVTargets.h"
 #include "QVUserDefaultsKeys.h"
@@ -25,6 +26,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QAbstractItemView>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDesktopServices>
@@ -117,6 +121,7 @@ private Q_SLOTS:
     void brokenSettingsFileGivesRegisteredValues_data();
     void brokenSettingsFileGivesRegisteredValues();
     void launchSequence();
+    void everyWindowIsDark();
     void fileOpenedBeforeLaunchFinishes();
     void auxiliaryWindowsAreMadeOnce();
     void absentServicesAreDisabledNoOps();
@@ -286,6 +291,34 @@ void tst_QVAppDelegate::launchSequence()
     recorder.calls.clear();
     third.applicationWillTerminate();
     QCOMPARE(recorder.calls, QStringList{QStringLiteral("clearAll")});
+}
+
+void tst_QVAppDelegate::everyWindowIsDark()
+{
+    QVAppDelegate delegate(QVShellServices{});
+    delegate.applicationDidFinishLaunching();
+    QWidget *window = delegate.documentWC()->window();
+    const QPalette dark = QVDocumentWindow::vibrantDarkPalette();
+    const auto isDark = [&dark](const QWidget *widget) {
+        return widget->palette().color(QPalette::Window) == dark.color(QPalette::Window)
+               && widget->palette().color(QPalette::WindowText) == dark.color(QPalette::WindowText)
+               && widget->palette().color(QPalette::Base) == dark.color(QPalette::Base);
+    };
+
+    // The file dialogs, the panels' popovers and the lists that drop down from a choice are
+    // windows of their own: they take the application's palette, which is the dark one.
+    QFileDialog dialog(window, QStringLiteral("Export"));
+    QVERIFY(isDark(&dialog));
+    QWidget content;
+    QVPopover popover(&content, QVPopover::Edge::Above, window);
+    QVERIFY(isDark(&popover));
+    QComboBox family(window);
+    family.addItems({QStringLiteral("Universal"), QStringLiteral("iPhone"), QStringLiteral("iPad")});
+    family.showPopup();
+    QVERIFY(isDark(family.view()));
+    QVERIFY(isDark(family.view()->window()));
+    family.hidePopup();
+    QVERIFY(isDark(window));
 }
 
 void tst_QVAppDelegate::fileOpenedBeforeLaunchFinishes()
