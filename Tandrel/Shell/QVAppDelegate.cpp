@@ -63,6 +63,14 @@ QVariantMap QVAppDelegate::registeredDefaults()
     };
 }
 
+QIcon QVAppDelegate::applicationIcon()
+{
+    QIcon icon;
+    for (int size : kApplicationIconSizes)
+        icon.addFile(QStringLiteral(":/Tandrel/AppIcon/%1x%1/apps/tandrel.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 QVAppDelegate::QVAppDelegate(QVShellServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
@@ -105,8 +113,10 @@ void QVAppDelegate::applicationDidFinishLaunching()
         m_services.waitForEvent(QLatin1String(kQVCreateIconEvent), kQVCreateIconEventTimes);
 
     defaults.synchronize();
-    // The application's look: every window, dialog, pop-up and list it opens (the file dialogs,
-    // the panels' popovers, the device-family list) is as dark as its document window.
+    // The application's look: its own icon on every window (which the Dock preview lends out
+    // and gives back), and every window, dialog, pop-up and list it opens (the file dialogs,
+    // the panels' popovers, the device-family list) as dark as its document window.
+    QApplication::setWindowIcon(applicationIcon());
     QApplication::setPalette(QVDocumentWindow::vibrantDarkPalette());
     showDocumentWindow();
 }

@@ -18,6 +18,7 @@
 
 #include "UserNotificationCenterDelegate.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QVariantMap>
 
@@ -36,6 +37,11 @@ public:
     // written to the settings file.
     static void initialize();
     static QVariantMap registeredDefaults();
+
+    // The application's own icon, drawn at build time at every size of the icon theme (the
+    // same files the desktop's launcher shows through the desktop file's Icon=tandrel).
+    static inline constexpr int kApplicationIconSizes[] = {16, 22, 24, 32, 48, 64, 96, 128, 256, 512};
+    static QIcon applicationIcon();
 
     // services: the later subsystems this build reaches (see QVShellServices).
     explicit QVAppDelegate(QVShellServices services = QVShellServices::installed(),

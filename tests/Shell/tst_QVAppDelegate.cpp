@@ -122,6 +122,7 @@ private Q_SLOTS:
     void brokenSettingsFileGivesRegisteredValues();
     void launchSequence();
     void everyWindowIsDark();
+    void ownIcon();
     void fileOpenedBeforeLaunchFinishes();
     void auxiliaryWindowsAreMadeOnce();
     void absentServicesAreDisabledNoOps();
@@ -319,6 +320,31 @@ void tst_QVAppDelegate::everyWindowIsDark()
     QVERIFY(isDark(family.view()->window()));
     family.hidePopup();
     QVERIFY(isDark(window));
+}
+
+void tst_QVAppDelegate::ownIcon()
+{
+    QVAppDelegate delegate(QVShellServices{});
+    delegate.applicationDidFinishLaunching();
+
+    // Every size of the icon theme, drawn at build time; the windows show it.
+    QList<QSize> sizes;
+    for (int size : QVAppDelegate::kApplicationIconSizes) {
+        sizes.append(QSize(size, size));
+        const QImage drawn = QApplication::windowIcon().pixmap(QSize(size, size)).toImage();
+        QCOMPARE(drawn.size(), QSize(size, size));
+        QVERIFY(drawn.pixelColor(size / 2, size / 2).alpha() == 255);
+        // The same files the desktop's launcher finds under the installed icon theme.
+        const QString installed = QStringLiteral(TANDREL_BUILD_DIR "/share/icons/hicolor/%1x%1/apps/tandrel.png").arg(size);
+        QCOMPARE(QImage(installed).convertToFormat(QImage::Format_ARGB32),
+                 drawn.convertToFormat(QImage::Format_ARGB32));
+    }
+    QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
+    QCOMPARE(delegate.documentWC()->window()->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+
+    QFile desktopFile(QStringLiteral(TANDREL_SOURCE_DIR "/Tandrel/Resources/tandrel.desktop"));
+    QVERIFY(desktopFile.open(QIODevice::ReadOnly));
+    QVERIFY(desktopFile.readAll().split('\n').contains("Icon=tandrel"));
 }
 
 void tst_QVAppDelegate::fileOpenedBeforeLaunchFinishes()
