@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void windowAndMenus();
     void frameIsRestored_data();
     void frameIsRestored();
+    void titleBarComesBackOnScreen_data();
+    void titleBarComesBackOnScreen();
     void contentFollowsWindowSize();
     void everyViewIsWholeAtTheSmallestSize();
     void validationFollowsState();
@@ -216,23 +219,61 @@ void tst_QVDocumentWC::frameIsRestored()
 
     if (!stored.isEmpty())
         platform::Defaults::standard().setString(stored, kQVDocumentFrameAutosaveName);
-    QSize firstSize;
+    QPoint frameCorner;
     {
         auto wc = makeShownWC();
         QVERIFY(wc);
-        firstSize = wc->window()->size();
-        QCOMPARE(firstSize, QSize(760, 560));
+        QCOMPARE(wc->window()->size(), QSize(760, 560));
 
-        // Moved and resized by the user: the next launch opens it there.
-        wc->window()->setGeometry(QRect(30, 40, 800, 600));
+        // Moved and resized by the user: the next launch opens it there. What is kept is the
+        // frame as the window manager shows it (here the offscreen platform's thin frame).
+        wc->window()->setGeometry(QRect(30, 20, 700, 560));
+        frameCorner = wc->window()->frameGeometry().topLeft();
+        QVERIFY(frameCorner != QPoint(30, 20));
         QTRY_COMPARE(platform::Defaults::standard().stringForKey(kQVDocumentFrameAutosaveName),
-                     QStringLiteral("30 40 800 600"));
+                     QStringLiteral("%1 %2 700 560").arg(frameCorner.x()).arg(frameCorner.y()));
     }
     platform::Defaults::standard().synchronize();
 
     auto again = makeShownWC();
     QVERIFY(again);
-    QCOMPARE(again->window()->geometry(), QRect(30, 40, 800, 600));
+    QTRY_COMPARE(again->window()->frameGeometry().topLeft(), frameCorner);
+    QCOMPARE(again->window()->geometry(), QRect(30, 20, 700, 560));
+}
+
+void tst_QVDocumentWC::titleBarComesBackOnScreen_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QPoint>("corner"); // relative to the available area's top left corner
+
+    // The window is 700 x 560 (the screen at least 800 x 600).
+    QTest::newRow("kept there") << QStringLiteral("50 20") << QPoint(50, 20);
+    QTest::newRow("at the top") << QStringLiteral("50 0") << QPoint(50, 0);
+    QTest::newRow("above the top") << QStringLiteral("50 -30") << QPoint(50, 0);
+    QTest::newRow("beyond the left edge") << QStringLiteral("-60 20") << QPoint(0, 20);
+    QTest::newRow("past the bottom: moved up") << QStringLiteral("50 300") << QPoint(50, -1);
+}
+
+void tst_QVDocumentWC::titleBarComesBackOnScreen()
+{
+    QFETCH(QString, stored);
+    QFETCH(QPoint, corner);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(area.width() >= 800 && area.height() >= 600);
+    const QStringList parts = stored.split(QLatin1Char(' '));
+    platform::Defaults::standard().setString(QStringLiteral("%1 %2 700 560").arg(parts[0].toInt() + area.x())
+                                                 .arg(parts[1].toInt() + area.y()),
+                                             kQVDocumentFrameAutosaveName);
+
+    // The frame's top left corner, title bar included, is where it was kept, inside the screen.
+    auto wc = makeShownWC();
+    QVERIFY(wc);
+    QCOMPARE(wc->window()->size(), QSize(700, 560));
+    if (corner.y() < 0) // up as far as it must to end at the screen's bottom, frame included
+        corner.setY(area.height() - wc->window()->frameGeometry().height());
+    QTRY_COMPARE(wc->window()->frameGeometry().topLeft(), area.topLeft() + corner);
+    QVERIFY(area.contains(wc->window()->frameGeometry()));
+    QVERIFY(wc->window()->frameGeometry().top() >= area.top());
 }
 
 void tst_QVDocumentWC::contentFollowsWindowSize()
@@ -265,10 +306,19 @@ void tst_QVDocumentWC::everyViewIsWholeAtTheSmallestSize()
     QVERIFY(window->width() >= 600 && window->height() >= 440);
     QCOMPARE(layoutFaults(window), QStringList());
 
+    // Near the screen's lower right corner: grown for the tabs, the window stays on the screen.
+    const QRect area = window->screen()->availableGeometry();
+    window->move(area.right() - window->frameGeometry().width(), area.bottom() - window->frameGeometry().height());
     wc->mainVC()->setToolImage(toolImage());
     wc->mainVC()->activateTargetByID(100);
     wc->generateIcon_MM();
     QTRY_COMPARE(shownView(*wc), wc->splitterVC());
+    QTRY_VERIFY(window->width() > 1000);
+    QTRY_VERIFY(window->frameGeometry().left() >= area.left() && window->frameGeometry().top() >= area.top());
+    if (area.width() >= window->frameGeometry().width() && area.height() >= window->frameGeometry().height())
+        QVERIFY(area.contains(window->frameGeometry()));
+    else
+        QVERIFY(window->frameGeometry().left() == area.left() || window->frameGeometry().top() == area.top());
     for (int tag = 0; tag < QVTargets::Count; ++tag) {
         wc->changeTab_MM(tag);
         const int families = tag == QVTargets::iOS ? 3 : 1;
