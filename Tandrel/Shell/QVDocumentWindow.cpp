@@ -122,22 +122,22 @@ void QVDocumentWindow::setContentMinimumSize(const QSize &size)
 
 void QVDocumentWindow::keepFrameOnScreen()
 {
-    // Once the window has its new size and the window manager has framed it (the frame differs
-    // from the content; the window system may hand both over later, to moveEvent or
-    // resizeEvent), the frame goes where it was meant to be, moved onto its screen where it
-    // would reach past an edge. (Before the window is shown, some window systems place the
-    // content rather than the frame at the position asked for.)
+    // Once the window is shown at its new size, the frame goes where it was meant to be, moved
+    // onto its screen where it would reach past an edge. The window system may hand the size
+    // and the window manager's frame over later (to moveEvent, resizeEvent): until the frame
+    // differs from the content, the fit is done again with each. (Before the window is shown,
+    // some window systems place the content rather than the frame at the position asked for.)
     if (!m_keepFrameOnScreen || !isVisible() || width() < minimumWidth() || height() < minimumHeight())
         return;
-    const QRect frame = frameGeometry();
-    if (frame == geometry())
-        return;
-    m_keepFrameOnScreen = false;
     const QScreen *screen = this->screen();
     if (!screen)
         return;
+    const QRect frame = frameGeometry();
     const QRect meant(m_frameCorner.value_or(frame.topLeft()), frame.size());
-    m_frameCorner.reset();
+    if (frame != geometry()) {
+        m_keepFrameOnScreen = false;
+        m_frameCorner.reset();
+    }
     const QPoint corner = cornerOnScreen(meant, screen->availableGeometry());
     if (corner != frame.topLeft())
         move(corner);
