@@ -1,5 +1,8 @@
 #include "QVButton.h"
 
+#include "QVAccessibleControl.h"
+#include "QVImageButton.h"
+
 #include "Defaults.h"
 #include "Fonts.h"
 #include "Resources.h"
@@ -73,6 +76,7 @@ void QVButton::setTitle(const QString &title)
     m_titleSet = !title.isNull();
     update();
     updateAutomaticWidth();
+    QVAccessibleControl::notifyNameChanged(this);
 }
 
 QString QVButton::buttonStyle() const
@@ -84,6 +88,7 @@ void QVButton::setState(int state)
 {
     m_state = state;
     update();
+    QVAccessibleControl::notifyStateChanged(this);
 }
 
 void QVButton::setKeyEquivalentCode(int key)
@@ -175,13 +180,10 @@ void QVButton::setImageName(const QString &name)
 void QVButton::prepareImageButton()
 {
     const QString &name = m_imageName;
-    QString base;
-    if (name.endsWith(QLatin1String("On")))
-        base = name.chopped(2);
-    else if (name.endsWith(QLatin1String("Off")))
-        base = name.chopped(3);
-    // A bare "On" or "Off" names no family.
-    if (!base.isEmpty()) {
+    // The family rule of the image buttons: a final "On", else "Off", is cut off; a bare "On"
+    // or "Off" names the family with the empty base ("On", "OffHover", ...).
+    const QString base = QVImageButton::imageBase(name);
+    if (!base.isNull()) {
         m_onImage = loadBundleImage(base + QLatin1String("On"));
         m_offImage = loadBundleImage(base + QLatin1String("Off"));
         m_onHoverImage = loadBundleImage(base + QLatin1String("OnHover"));
@@ -381,6 +383,15 @@ void QVButton::awakeFromNib()
 bool QVButton::event(QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // A disabled button swallows the presses on its hit area only (QAbstractButton would
+        // take every one): outside it they reach what lies under the button, as they do while
+        // it is enabled.
+        if (!isEnabled() && !hitsPoint(static_cast<QMouseEvent *>(event)->position()))
+            return QWidget::event(event);
+        break;
     case QEvent::Polish:
         if (!m_awake)
             awakeFromNib();
@@ -483,6 +494,7 @@ void QVButton::mouseReleaseEvent(QMouseEvent *event)
     }
     m_state = m_state == 1 ? 0 : 1;
     update();
+    QVAccessibleControl::notifyStateChanged(this);
     sendAction(QEvent::MouseButtonRelease);
 }
 

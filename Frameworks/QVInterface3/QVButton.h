@@ -16,9 +16,10 @@
 // Interaction: a click that is released over the button's hit area toggles `state` (push buttons
 // too; their drawing ignores it) and emits triggered(this). Borderless text buttons, underlined
 // buttons and left-aligned check buttons only react over their title (see hitAreas()); a press
-// outside it is ignored and so reaches the parent widget. `keyEquivalentCode` (a Qt::Key value,
-// 0 for none) fires triggered(this) without toggling, for an enabled, visible button in the
-// active window and only without Ctrl, Alt or Meta.
+// outside it is ignored and so reaches the parent widget, also while the button is disabled (a
+// disabled button takes the presses on its hit area and does nothing). `keyEquivalentCode` (a
+// Qt::Key value, 0 for none) fires triggered(this) without toggling, for an enabled, visible
+// button in the active window and only without Ctrl, Alt or Meta.
 //
 // Geometry: the drawing rules are written for a y-up coordinate system; the static functions
 // below take the button's size and return rectangles in the widget's own (y-down) coordinates.

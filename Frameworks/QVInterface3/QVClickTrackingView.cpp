@@ -1,5 +1,7 @@
 #include "QVClickTrackingView.h"
 
+#include "QVAccessibleControl.h"
+
 #include <QEnterEvent>
 #include <QMouseEvent>
 
@@ -7,6 +9,26 @@ void QVClickTrackingView::setState(int state)
 {
     m_state = state;
     update();
+    QVAccessibleControl::notifyStateChanged(this);
+}
+
+bool QVClickTrackingView::event(QEvent *event)
+{
+    // Qt hands a disabled widget's mouse presses on to its parent; a disabled button takes them
+    // and does nothing with them.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (!isEnabled()) {
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 bool QVClickTrackingView::overView(const QPointF &pos) const
@@ -49,6 +71,7 @@ void QVClickTrackingView::mouseReleaseEvent(QMouseEvent *event)
     }
     m_state = m_state == 1 ? 0 : 1;
     update();
+    QVAccessibleControl::notifyStateChanged(this);
     // Without a receiver the click only toggles: there is nothing to hand the event to.
     m_lastEvent = event;
     sendAction();

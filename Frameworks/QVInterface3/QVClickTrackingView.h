@@ -3,7 +3,8 @@
 // the pointer (isHighlighted follows whether it is over the view, a child widget not counting); a
 // release over the view toggles `state` (1 -> 0, anything else -> 1) and calls sendAction(),
 // during which lastEvent() is the release. A release elsewhere changes nothing. Disabled, the
-// view neither hovers nor reacts to the mouse, and a press in progress ends.
+// view neither hovers nor reacts to the mouse, and a press in progress ends; its presses are
+// still its own: they never fall through to the widgets under it (a window drag, a row).
 //
 // Main thread only.
 
@@ -31,6 +32,7 @@ protected:
     // Called after a click has toggled the state: the subclass emits its typed signal.
     virtual void sendAction() = 0;
 
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -22,7 +22,8 @@
 // Interaction: the press tracks the pointer (pressed follows whether it is over the button); a
 // release over the button toggles `state` (1 -> 0, anything else -> 1; push buttons too) and
 // emits triggered(this), during which lastEvent() is the release. A release elsewhere changes
-// nothing. Disabled, the button neither hovers nor reacts to the mouse.
+// nothing. Disabled, the button neither hovers nor reacts to the mouse, and a press on it goes
+// to no widget under it.
 //
 // Main thread only.
 

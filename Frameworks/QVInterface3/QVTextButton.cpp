@@ -1,5 +1,7 @@
 #include "QVTextButton.h"
 
+#include "QVAccessibleControl.h"
+
 #include "Fonts.h"
 
 #include <QFontMetricsF>
@@ -30,6 +32,7 @@ void QVTextButton::setTitle(const QString &title)
     m_titleSet = true;
     updateGeometry();
     update();
+    QVAccessibleControl::notifyNameChanged(this);
 }
 
 void QVTextButton::setButtonType(int type)

@@ -13,7 +13,8 @@
 //
 // Interaction as QVImageButton: the press tracks the pointer, a release over the button toggles
 // `state` (1 -> 0, anything else -> 1) and emits triggered(this), during which lastEvent() is the
-// release. Disabled (setEnabled), it neither hovers nor reacts.
+// release. Disabled (setEnabled), it neither hovers nor reacts, and a press on it goes to no
+// widget under it.
 //
 // Made by forms (Designer sets the properties below); main thread only. Setting a font or colour
 // property does not repaint by itself: forms set them before the first paint.

@@ -93,4 +93,12 @@ QFont fontNamed(const QString &name, qreal pixelSize)
     return defaultFont(pixelSize);
 }
 
+QFont literalFont(QFont font)
+{
+    // Qt 6.4 cannot switch single OpenType features off; without shaping, Latin text is drawn
+    // glyph by glyph from the character map (scripts that need shaping still get it).
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
 } // namespace platform

@@ -16,4 +16,9 @@ namespace platform {
 // application's default font at that size.
 PLATFORMWIDGETS_EXPORT QFont fontNamed(const QString &name, qreal pixelSize);
 
+// `font` made to draw every character as it is: without the contextual alternates and
+// ligatures a font may apply to Latin text (the shipped sans turns the "x" of "900x500" into a
+// multiplication sign). For file names and other text that must read exactly as it is stored.
+PLATFORMWIDGETS_EXPORT QFont literalFont(QFont font);
+
 } // namespace platform

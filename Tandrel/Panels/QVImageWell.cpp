@@ -1,5 +1,6 @@
 #include "QVImageWell.h"
 
+#include "ColorConversion.h"
 #include "DroppedImage.h"
 #include "ImageSource.h"
 
@@ -104,10 +105,15 @@ void QVImageWell::paintEvent(QPaintEvent *)
         const QImage source = bitmap();
         if (source.isNull())
             return;
-        const QImage shown = source.width() > box.width() || source.height() > box.height()
-                                 ? source.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                 : source;
-        m_scaled = QPixmap::fromImage(shown);
+        QImage shown = source.width() > box.width() || source.height() > box.height()
+                           ? source.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                           : source;
+        // The screen is taken to be sRGB: a preview in another space (the generic RGB the iOS,
+        // watch and web renderers work in) is matched to it, or it shows darker and more
+        // saturated than the file it stands for. Untagged and sRGB pictures stay as they are.
+        shown.setColorSpace(source.colorSpace());
+        const QImage matched = platform::convertToColorSpace(shown, platform::sRGBColorSpace());
+        m_scaled = QPixmap::fromImage(matched.isNull() ? shown : matched);
         m_scaled.setDevicePixelRatio(dpr);
     }
     const QSizeF shownSize = m_scaled.deviceIndependentSize();

@@ -1,6 +1,7 @@
 #pragma once
 // QVImageWell: the image view of one size slot in a platform panel. It shows an image scaled
-// down to fit (never up beyond its own pixels), centred, aspect kept, and it takes the user's
+// down to fit (never up beyond its own pixels), centred, aspect kept, colour-matched from its
+// colour space to the screen's (sRGB; the image itself is kept as it is), and it takes the user's
 // picture by drag and drop: a local image file or image data. Remote addresses are refused at
 // the drag already, so nothing is ever fetched.
 //

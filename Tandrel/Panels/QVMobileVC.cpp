@@ -10,6 +10,7 @@
 
 #include "Defaults.h"
 #include "Fonts.h"
+#include "PopupPlacement.h"
 #include "QVButton.h"
 #include "QVButtonGroup.h"
 #include "QVTransition.h"
@@ -443,9 +444,9 @@ void QVMobileVC::showMobilePreviewPopover(QWidget *sender)
     if (!sender)
         return;
     createMobilePreviewPopover();
-    // Below the button, as the other popovers of the panels open.
+    // Below the button, as the other popovers of the panels open, and on the screen.
     m_mobilePreviewPopover->adjustSize();
-    const QPoint below = sender->mapToGlobal(QPoint(0, sender->height()));
-    m_mobilePreviewPopover->move(below.x() + (sender->width() - m_mobilePreviewPopover->width()) / 2, below.y());
+    m_mobilePreviewPopover->setGeometry(
+        platform::popupFrame(sender, m_mobilePreviewPopover->size(), platform::PopupEdge::Below));
     m_mobilePreviewPopover->show();
 }

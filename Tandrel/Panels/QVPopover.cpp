@@ -1,8 +1,8 @@
 #include "QVPopover.h"
 
-#include <QGuiApplication>
+#include "PopupPlacement.h"
+
 #include <QHideEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 
 QVPopover::QVPopover(QWidget *content, Edge edge, QWidget *parent)
@@ -28,18 +28,8 @@ QVPopover::~QVPopover()
 
 QRect QVPopover::frameRectFor(const QWidget *anchor) const
 {
-    const QSize size = sizeHint().expandedTo(minimumSizeHint());
-    if (!anchor)
-        return QRect(QPoint(), size);
-    const QRect bounds(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-    QPoint origin(bounds.center().x() - size.width() / 2,
-                  m_edge == Edge::Below ? bounds.bottom() + 1 : bounds.top() - size.height());
-    const QScreen *screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
-    }
-    return QRect(origin, size);
+    return platform::popupFrame(anchor, sizeHint().expandedTo(minimumSizeHint()),
+                                m_edge == Edge::Below ? platform::PopupEdge::Below : platform::PopupEdge::Above);
 }
 
 void QVPopover::showRelativeTo(QWidget *anchor)

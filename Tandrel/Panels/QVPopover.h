@@ -2,8 +2,9 @@
 // QVPopover: a small popup frame that shows a content view against an anchor widget, below or
 // above it, as the panels' settings popovers. Clicking outside closes it (Qt::Popup).
 //
-// The side is chosen when the popover is made and kept for every showing: the frame is moved
-// along the screen's edge to stay on it, never flipped to the other side of its anchor.
+// The side is chosen when the popover is made; a showing where that side has no room on the
+// screen (an anchor near the screen's edge, a maximised window) puts it on the other side, and
+// the frame always stays wholly on the screen (platform::popupFrame).
 //
 // Ownership: the content is not owned. It is the popover's child while shown and is handed back
 // (without a parent, hidden) when the popover is destroyed, unless a newer popover has taken it, so the content and its state outlive

@@ -18,6 +18,7 @@ QVWebSettingsVC::QVWebSettingsVC(QWidget *parent) : QWidget(parent)
         button->setFixedSize(18, 18);
         button->setGroupTag(tag);
         auto *label = new QLabel(QCoreApplication::translate("QVInterfaceString", title), this);
+        button->setAccessibleName(label->text());
         layout->addWidget(button, tag, 0);
         layout->addWidget(label, tag, 1);
         connect(button, &QVImageButton::triggered, this, &QVWebSettingsVC::changeWebVersionTypeControl);

@@ -2,6 +2,7 @@
 
 #include "QVAppSettings.h"
 #include "QVDocumentWC.h"
+#include "QVDocumentWindow.h"
 #include "QVMainMenu.h"
 #include "QVMainVC.h"
 #include "QVUserDefaultsKeys.h"
@@ -14,6 +15,7 @@
 #include "Workspace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
@@ -62,6 +64,14 @@ QVariantMap QVAppDelegate::registeredDefaults()
     };
 }
 
+QIcon QVAppDelegate::applicationIcon()
+{
+    QIcon icon;
+    for (int size : kApplicationIconSizes)
+        icon.addFile(QStringLiteral(":/Tandrel/AppIcon/%1x%1/apps/tandrel.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 QVAppDelegate::QVAppDelegate(QVShellServices services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
@@ -104,6 +114,11 @@ void QVAppDelegate::applicationDidFinishLaunching()
         m_services.waitForEvent(QLatin1String(kQVCreateIconEvent), kQVCreateIconEventTimes);
 
     defaults.synchronize();
+    // The application's look: its own icon on every window (which the Dock preview lends out
+    // and gives back), and every window, dialog, pop-up and list it opens (the file dialogs,
+    // the panels' popovers, the device-family list) as dark as its document window.
+    QApplication::setWindowIcon(applicationIcon());
+    QApplication::setPalette(QVDocumentWindow::vibrantDarkPalette());
     showDocumentWindow();
 }
 
@@ -206,7 +221,10 @@ void QVAppDelegate::showFeedback(QObject *)
 
 void QVAppDelegate::terminate(QObject *)
 {
-    QCoreApplication::quit();
+    // Quitting ends the application whatever is open. QCoreApplication::quit() would first ask
+    // every window to close, and the document window answers a close while tabs are open by
+    // closing the active tab: one Quit per tab. Its close rule is for closing the window only.
+    QCoreApplication::exit(0);
 }
 
 bool QVAppDelegate::validateMenuItem(QVMenuCommand command) const

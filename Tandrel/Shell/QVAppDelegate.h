@@ -18,6 +18,7 @@
 
 #include "UserNotificationCenterDelegate.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QVariantMap>
 
@@ -37,6 +38,11 @@ public:
     static void initialize();
     static QVariantMap registeredDefaults();
 
+    // The application's own icon, drawn at build time at every size of the icon theme (the
+    // same files the desktop's launcher shows through the desktop file's Icon=tandrel).
+    static inline constexpr int kApplicationIconSizes[] = {16, 22, 24, 32, 48, 64, 96, 128, 256, 512};
+    static QIcon applicationIcon();
+
     // services: the later subsystems this build reaches (see QVShellServices).
     explicit QVAppDelegate(QVShellServices services = QVShellServices::installed(),
                            QObject *parent = nullptr);
@@ -48,7 +54,8 @@ public:
     // identity just stored as well, so that kQVAppUUID reads "-1" until the second launch, whose
     // identity is then kept); the delegate becomes the notification centre's delegate; the
     // store-page address is stored for the rating prompt; the rating event of exports is
-    // registered; the document window is shown.
+    // registered; the application takes the dark palette of its document window for every
+    // window, dialog and pop-up; the document window is shown.
     void applicationDidFinishLaunching();
     // The paired-device registry forgets every pairing (pairings last for one run); then waits
     // for the work still running on the global worker pool (platform::waitForGlobalWork) and
@@ -77,7 +84,9 @@ public:
     // Hands the feedback controller the application identifier and the installation's identity
     // (whatever kQVAppUUID holds, "-1" included), then opens its window.
     void showFeedback(QObject *sender = nullptr);
-    // Ends the application.
+    // Ends the application whatever is open: the event loop ends (and with it a modal alert or
+    // dialog), applicationWillTerminate() follows. The document window's rule that a close
+    // closes the active tab while tabs are open is not asked.
     void terminate(QObject *sender = nullptr);
 
     // Whether an application command can run in this build (its window or service exists).

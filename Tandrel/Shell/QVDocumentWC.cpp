@@ -89,6 +89,7 @@ void QVDocumentWC::showMainView(const std::function<void()> &completion)
         connect(m_mainVC.get(), &QVMainVC::validationStateChanged, this, &QVDocumentWC::updateMenuItems);
     }
     QVTransition::sharedTransition()->showChooseView(m_mainVC.get(), m_generalDocumentView, false, completion);
+    fitWindowToContent();
     updateMenuItems();
 }
 
@@ -103,7 +104,16 @@ void QVDocumentWC::showSplitter(unsigned targetMask)
     }
     m_splitterVC->chooseTabType(targetMask);
     QVTransition::sharedTransition()->showChooseView(m_splitterVC.get(), m_generalDocumentView, false);
+    fitWindowToContent();
     updateMenuItems();
+}
+
+void QVDocumentWC::fitWindowToContent()
+{
+    // The tabs while there are any (also before their swap has come), else the source-image view.
+    QWidget *view = m_splitterVC ? static_cast<QWidget *>(m_splitterVC.get()) : m_mainVC.get();
+    if (view)
+        m_window->setContentMinimumSize(view->minimumSize().expandedTo(view->minimumSizeHint()));
 }
 
 void QVDocumentWC::lastTabDidClose()
@@ -313,6 +323,10 @@ void QVDocumentWC::connectMenu()
 
 bool QVDocumentWC::eventFilter(QObject *watched, QEvent *event)
 {
+    // A view's minimum has changed (the tabs show a panel that needs more room, the list of
+    // targets grows): the window follows.
+    if (watched == m_generalDocumentView && event->type() == QEvent::LayoutRequest)
+        fitWindowToContent();
     if (watched == m_generalDocumentView && event->type() == QEvent::Resize) {
         const QRect bounds = m_generalDocumentView->rect();
         for (QWidget *view : {static_cast<QWidget *>(m_mainVC.get()), static_cast<QWidget *>(m_splitterVC.get())}) {

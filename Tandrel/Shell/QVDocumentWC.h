@@ -91,6 +91,8 @@ protected:
 
 private:
     void showMainView(const std::function<void()> &completion);
+    // The window keeps the shown view's minimum size as its own least size.
+    void fitWindowToContent();
     void connectMenu();
     bool isEnabled(QVMenuCommand command, int tag = -1) const;
 

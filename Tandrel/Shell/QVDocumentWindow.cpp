@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcDocumentWindow, "tandrel.shell.window")
 
 namespace {
@@ -41,6 +43,14 @@ QRect parseFrame(const QString &text)
             return QRect();
     }
     return QRect(values[0], values[1], values[2], values[3]);
+}
+
+// Where `frame` goes to be wholly inside `area`, moved no further than it must; where it is
+// larger than the area, its top left corner (with the title bar) is the area's.
+QPoint cornerOnScreen(const QRect &frame, const QRect &area)
+{
+    return QPoint(std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)),
+                  std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
 }
 
 } // namespace
@@ -98,6 +108,41 @@ void QVDocumentWindow::closeEvent(QCloseEvent *event)
     Q_EMIT windowWillClose();
 }
 
+void QVDocumentWindow::setContentMinimumSize(const QSize &size)
+{
+    if (QWidget *content = centralWidget())
+        content->setMinimumSize(size.expandedTo(QSize(0, 0)));
+    const QSize minimum = kMinimumSize.expandedTo(minimumSizeHint());
+    if (isVisible() && !isMaximized() && !isFullScreen()
+        && (minimum.width() > width() || minimum.height() > height()))
+        m_keepFrameOnScreen = true;
+    setMinimumSize(minimum);
+    keepFrameOnScreen();
+}
+
+void QVDocumentWindow::keepFrameOnScreen()
+{
+    // Once the window is shown at its new size, the frame goes where it was meant to be, moved
+    // onto its screen where it would reach past an edge. The window system may hand the size
+    // and the window manager's frame over later (to moveEvent, resizeEvent): until the frame
+    // differs from the content, the fit is done again with each. (Before the window is shown,
+    // some window systems place the content rather than the frame at the position asked for.)
+    if (!m_keepFrameOnScreen || !isVisible() || width() < minimumWidth() || height() < minimumHeight())
+        return;
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect meant(m_frameCorner.value_or(frame.topLeft()), frame.size());
+    if (frame != geometry()) {
+        m_keepFrameOnScreen = false;
+        m_frameCorner.reset();
+    }
+    const QPoint corner = cornerOnScreen(meant, screen->availableGeometry());
+    if (corner != frame.topLeft())
+        move(corner);
+}
+
 void QVDocumentWindow::setFrameAutosaveName(const QString &name)
 {
     m_frameAutosaveName = name;
@@ -110,9 +155,16 @@ QString QVDocumentWindow::frameAutosaveName() const
     return m_frameAutosaveName;
 }
 
+void QVDocumentWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    keepFrameOnScreen();
+}
+
 void QVDocumentWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
+    keepFrameOnScreen();
     if (isVisible())
         saveFrame();
 }
@@ -120,6 +172,7 @@ void QVDocumentWindow::moveEvent(QMoveEvent *event)
 void QVDocumentWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    keepFrameOnScreen();
     if (isVisible())
         saveFrame();
 }
@@ -140,10 +193,16 @@ void QVDocumentWindow::saveFrame() const
     if (m_frameAutosaveName.isEmpty())
         return;
     // The normal frame, also while maximised, so that the window comes back at its own size.
-    const QRect frame = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
-    if (!frame.isValid())
+    const QRect content = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    if (!content.isValid())
         return;
-    platform::Defaults::standard().setString(frameString(frame), m_frameAutosaveName);
+    // Kept: where the window manager shows the frame (its top left corner, title bar included)
+    // and the size of the content in it. The content's own position would put the title bar of
+    // a window kept at the top of the screen above the screen at the next launch, wherever the
+    // window manager places a window by its content.
+    const QPoint frameOffset = frameGeometry().topLeft() - geometry().topLeft();
+    platform::Defaults::standard().setString(frameString(QRect(content.topLeft() + frameOffset, content.size())),
+                                             m_frameAutosaveName);
 }
 
 bool QVDocumentWindow::restoreFrame()
@@ -152,19 +211,27 @@ bool QVDocumentWindow::restoreFrame()
     if (stored.width() < minimumWidth() || stored.height() < minimumHeight())
         return false;
     // A frame on no screen any more (a monitor that has gone) is not restored.
-    bool onScreen = false;
+    const QScreen *home = nullptr;
     for (const QScreen *screen : QGuiApplication::screens()) {
         const QRect visible = screen->availableGeometry().intersected(stored);
         if (visible.width() >= 50 && visible.height() >= 50) {
-            onScreen = true;
+            home = screen;
             break;
         }
     }
-    if (!onScreen) {
+    if (!home) {
         qCDebug(lcDocumentWindow, "stored frame %s is on no screen", qPrintable(frameString(stored)));
         return false;
     }
-    setGeometry(stored);
+    // On the screen, so that the title bar is never above its top or beyond its left edge (a
+    // frame kept by another window manager, or an older version that kept the content's
+    // position, or larger than the screen is now).
+    resize(stored.size());
+    // move() places the frame (title bar included), as the window manager shows it. Its edges
+    // are known once it is shown; then it is fitted again.
+    m_frameCorner = cornerOnScreen(stored, home->availableGeometry());
+    move(*m_frameCorner);
+    m_keepFrameOnScreen = true;
     return true;
 }
 

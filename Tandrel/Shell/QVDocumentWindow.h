@@ -9,7 +9,10 @@
 // the delegate is not owned and must outlive the window or be cleared first.
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
+
+#include <optional>
 
 class QVDocumentWindowDelegate;
 
@@ -36,9 +39,17 @@ public:
 
     // Restores the frame saved under `name` (when there is one that fits on a screen) and from
     // now on saves the frame there whenever the window moves or is resized. An empty name stops
-    // the saving.
+    // the saving. The frame is kept as the window manager shows it: its top left corner with the
+    // title bar ("x y" of the frame) and the content's size ("width height"); it comes back with
+    // that corner on the screen.
     void setFrameAutosaveName(const QString &name);
     QString frameAutosaveName() const;
+
+    // The least size the content needs (the shown view's minimum): the window's minimum becomes
+    // that with the menu bar, never less than 600 x 440, and a smaller window grows to it (and
+    // moves as far as it must to stay on its screen). So every view the window shows fits it at
+    // any size the user can give it.
+    void setContentMinimumSize(const QSize &size);
 
     // The palette of the dark appearance, for the window and its menus.
     static QPalette vibrantDarkPalette();
@@ -49,6 +60,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -56,8 +68,14 @@ protected:
 private:
     void saveFrame() const;
     bool restoreFrame();
+    void keepFrameOnScreen();
 
     QVDocumentWindowDelegate *m_delegate = nullptr;
     QString m_frameAutosaveName;
     bool m_closeApproved = false;
+    // The window has been given a frame (restored, or grown to a larger minimum) that must end
+    // up wholly on its screen once it is shown at that size.
+    bool m_keepFrameOnScreen = false;
+    // Where the restored frame's top left corner is meant to be.
+    std::optional<QPoint> m_frameCorner;
 };

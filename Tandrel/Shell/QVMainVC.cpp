@@ -10,6 +10,7 @@
 
 #include "Dispatch.h"
 #include "Fonts.h"
+#include "PopupPlacement.h"
 #include "ImageSource.h"
 #include "QVImageButton.h"
 #include "QVTextButton.h"
@@ -102,7 +103,8 @@ QVMainVC::QVMainVC(QWidget *parent)
     }
     m_generalGenerateView->installEventFilter(this);
 
-    m_sourceImageInfoLabel->setFont(platform::fontNamed(QStringLiteral("HelveticaNeue-Light"), 13));
+    // The file's name shows as it is spelled ("900x500", not "900×500").
+    m_sourceImageInfoLabel->setFont(platform::literalFont(platform::fontNamed(QStringLiteral("HelveticaNeue-Light"), 13)));
     // 2. The heading is spaced out by one pixel a letter.
     QFont heading = platform::fontNamed(QStringLiteral("HelveticaNeue"), 13);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 1);
@@ -347,10 +349,9 @@ void QVMainVC::showSupportedFilesPopover(QWidget *sender)
     }
     QWidget *popover = m_supportedFilesPopover;
     popover->adjustSize();
-    // Under the anchor's lower edge, centred on it.
+    // Under the anchor's lower edge, centred on it, or above it where the screen ends first.
     const QWidget *anchor = sender ? sender : m_supportedFilesButton.data();
-    const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
-    popover->move(below.x() - popover->width() / 2, below.y());
+    popover->setGeometry(platform::popupFrame(anchor, popover->size(), platform::PopupEdge::Below));
     popover->show();
 }
 

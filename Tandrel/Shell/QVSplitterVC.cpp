@@ -186,7 +186,7 @@ void QVSplitterVC::viewDidAppear()
     // Once the window has given the tabs their frame (the swap sets it after showing them).
     QTimer::singleShot(0, this, [this] {
         if (!m_tabList.isEmpty())
-            growWindowToFit(panelOfTarget(m_tabList.at(qBound(0, m_currentActiveTab, int(m_tabList.size()) - 1)).identifier));
+            fitToPanel(panelOfTarget(m_tabList.at(qBound(0, m_currentActiveTab, int(m_tabList.size()) - 1)).identifier));
     });
 }
 
@@ -201,6 +201,13 @@ bool QVSplitterVC::eventFilter(QObject *watched, QEvent *event)
             if (row >= 0 && row < m_rows.size() && row != m_selectedRow)
                 selectRow(row);
             return true;
+        }
+    }
+    if (watched == ui->generalSplitterView && event->type() == QEvent::LayoutRequest) {
+        // The shown panel's own minimum has changed (the iOS panel's device family).
+        for (const QPointer<QVPanelVC> &panel : m_panels) {
+            if (panel && panel->parentWidget() == ui->generalSplitterView && panel->isVisibleTo(this))
+                fitToPanel(panel);
         }
     }
     if (watched == ui->generalSplitterView && event->type() == QEvent::Resize) {
@@ -256,22 +263,19 @@ void QVSplitterVC::showPanel(QVPanelVC *panel)
     // The swap may come on a later turn; by then the tab may have closed. The handler starts
     // the panel only if it still lives and has not been destroyed.
     QVTransition::sharedTransition()->showChooseView(panel, ui->generalSplitterView, false, panel->startHandler());
-    growWindowToFit(panel);
+    fitToPanel(panel);
 }
 
-void QVSplitterVC::growWindowToFit(QVPanelVC *panel)
+void QVSplitterVC::fitToPanel(QVPanelVC *panel)
 {
     // The panels are placed by frame, so their minimum size reaches no layout above them: the
-    // window is made large enough here (it never shrinks; the user's larger size is kept).
-    QWidget *top = window();
-    if (!panel || top == this || !isVisible())
+    // tabs take the panel's minimum beside the tab column as their own, which the document
+    // window keeps as its least size (a window that holds the tabs itself grows to it).
+    if (!panel)
         return;
     const QSize panelMinimum = panel->minimumSizeHint().expandedTo(panel->minimumSize());
-    const QSize needed(ui->tabColumn->minimumWidth() + panelMinimum.width(),
-                       qMax(ui->tabColumn->minimumSizeHint().height(), panelMinimum.height()));
-    const QSize missing = (needed - size()).expandedTo(QSize(0, 0));
-    if (missing.width() > 0 || missing.height() > 0)
-        top->resize(top->size() + missing);
+    setMinimumSize(ui->tabColumn->minimumWidth() + panelMinimum.width(),
+                   qMax(ui->tabColumn->minimumSizeHint().height(), panelMinimum.height()));
 }
 
 void QVSplitterVC::retirePanel(QVPanelVC *panel)

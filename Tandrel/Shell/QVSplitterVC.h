@@ -177,7 +177,7 @@ private:
     void updateOnOffButtons();
     void closeTabAt(int index);
     void showPanel(QVPanelVC *panel);
-    void growWindowToFit(QVPanelVC *panel);
+    void fitToPanel(QVPanelVC *panel);
     void destroyPanelOfTarget(const QString &identifier);
     void destroyAllPanels();
     static void retirePanel(QVPanelVC *panel);

@@ -7,6 +7,8 @@
 #include "QVTargetCellViewDelegate.h"
 #include "QVTargets.h"
 
+#include "QVAccessibleControl.h"
+
 #include "Fonts.h"
 #include "Strings.h"
 
@@ -55,6 +57,12 @@ const CellLook *lookForTarget(const QString &target)
 QVTargetCellView::QVTargetCellView(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool described = [] {
+        QVAccessibleControl::describeAsButton(QStringLiteral("QVTargetCellView"), QAccessible::ListItem);
+        return true;
+    }();
+    Q_UNUSED(described)
+
     Ui::QVTargetCellView ui;
     ui.setupUi(this);
     m_targetTypeButton = ui.targetTypeButton;
@@ -86,11 +94,19 @@ QVTargetCellView *QVTargetCellView::makeCell(const QString &cellIdentifier, List
     if (const CellLook *look = lookForCell(cellIdentifier)) {
         cell->m_targetTypeButton->setImageName(look->imagePrefix + QLatin1String("Off"));
         cell->m_splitterImageView->setImageName(look->picture);
-        cell->m_titleLabel->setText(platform::localizedString("QVInterfaceString", look->target));
+        const QString title = platform::localizedString("QVInterfaceString", look->target);
+        cell->m_titleLabel->setText(title);
+        // The row, its on/off button and the button over its picture all stand for the target.
+        for (QWidget *named : {static_cast<QWidget *>(cell), static_cast<QWidget *>(cell->m_targetTypeButton),
+                               static_cast<QWidget *>(cell->m_splitterImageButton)})
+            named->setAccessibleName(title);
     }
     if (list == List::Targets) {
         delete cell->m_closeTargetSectionButton;
         delete cell->m_progress;
+    } else {
+        cell->m_closeTargetSectionButton->setAccessibleName(
+            platform::localizedString("QVInterfaceString", QStringLiteral("Close Tab")));
     }
     return cell;
 }

@@ -28,6 +28,9 @@ class QVTargetCellViewDelegate;
 
 class QVTargetCellView : public QWidget {
     Q_OBJECT
+    // The on/off button's state (0 without one): assistive technology reads the row as a list
+    // item named after its target, checked while the target is on (or its tab is the selected one).
+    Q_PROPERTY(int state READ state)
 
 public:
     // Which list a row is made for: the source-image view's target list has no close button and
@@ -60,6 +63,8 @@ public:
     QVImageButton *splitterImageButton() const { return m_splitterImageButton; }
     QVProgressIndicator *progress() const { return m_progress; }
     QVImageButton *closeTargetSectionButton() const { return m_closeTargetSectionButton; }
+
+    int state() const { return m_targetTypeButton ? m_targetTypeButton->state() : 0; }
 
     QString tabTypeID() const { return m_tabTypeID; }
     void setTabTypeID(const QString &identifier);

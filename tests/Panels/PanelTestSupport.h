@@ -46,6 +46,13 @@ inline QColor centreOf(const QVImageWell *well)
     return bitmap.isNull() ? QColor() : bitmap.pixelColor(bitmap.width() / 2, bitmap.height() / 2);
 }
 
+// The colour a well draws at its centre on the screen (after colour matching), as a user sees it.
+inline QColor drawnCentreOf(QVImageWell *well)
+{
+    const QImage drawn = well->grab().toImage();
+    return drawn.isNull() ? QColor() : drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+}
+
 // Drops `mime` on `well` the way the window system does: enter, then drop. Returns whether the
 // enter was accepted.
 inline bool dropOn(QVImageWell *well, QMimeData *mime)

@@ -10,6 +10,8 @@
 
 #include "QVButton.h"
 
+#include "ColorConversion.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void initTestCase();
     void mobileRendersDropsAndExports();
     void watchRendersSwitchesPreviewAndExports();
+    void previewsShowTheSourceColours();
 
 private:
     paneltest::Environment m_env;
@@ -155,6 +158,38 @@ void tst_QVMobileWatchPlugIns::watchRendersSwitchesPreviewAndExports()
     QVERIFY(pngFilesUnder(m_env.destination) > 0);
     QCOMPARE(m_env.events, QStringList{QStringLiteral("CreateIcon")});
     panel.destroyWatchIcon();
+}
+
+void tst_QVMobileWatchPlugIns::previewsShowTheSourceColours()
+{
+    // Both renderers work in generic RGB; the wells match that to the screen when they draw, so
+    // a colour of the source is drawn as it is, while the previews keep their own space.
+    if (!hasModule("QVMobileRenderer") || !hasModule("QVWatchRenderer"))
+        QSKIP("this build has no iOS or watchOS renderer");
+    const QColor blue(30, 120, 220);
+    const auto exact = [](const QColor &a, const QColor &b) { return paneltest::near(a, b, 1); };
+
+    QVMobileVC mobile;
+    mobile.setMainMobileImage(paneltest::picture(blue, 1024));
+    mobile.loadView();
+    mobile.startIconsGeneration();
+    QTRY_VERIFY_WITH_TIMEOUT(allFilled(mobile), kRenderWaitMs);
+    QVImageWell *well = mobile.holder(QVMobileIconInterface::Slot152iOS7)->holderImage();
+    well->resize(76, 76);
+    QVERIFY2(exact(panels::drawnCentreOf(well), blue), qPrintable(panels::drawnCentreOf(well).name()));
+    QCOMPARE(well->bitmap().colorSpace(), platform::genericRGBColorSpace());
+    QVERIFY(!exact(paneltest::shownColour(well), blue));
+    mobile.destroyMobileIcon();
+
+    QVWatchVC watch;
+    watch.setMainWatchImage(paneltest::picture(blue, 480));
+    watch.loadView();
+    watch.startIconsGeneration();
+    QTRY_VERIFY_WITH_TIMEOUT(allFilled(watch), kRenderWaitMs);
+    QVImageWell *watchWell = watch.well(QVWatchIconInterface::Op196_ShortLook_42);
+    watchWell->resize(98, 98);
+    QVERIFY2(exact(panels::drawnCentreOf(watchWell), blue), qPrintable(panels::drawnCentreOf(watchWell).name()));
+    watch.destroyWatchIcon();
 }
 
 QTEST_MAIN(tst_QVMobileWatchPlugIns)

@@ -471,6 +471,8 @@ private Q_SLOTS:
     void settingsPopoverKeepsItsChoice()
     {
         auto panel = loadedPanel();
+        // Room above the settings button: the popover opens above it, as it prefers.
+        panel->move(0, 300);
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         QVWebSettingsVC *settings = panel->settingViewController();
@@ -500,6 +502,20 @@ private Q_SLOTS:
         QVERIFY(third && third->isVisible());
         QCOMPARE(settings->parentWidget(), third.data());
         QVERIFY(settings->isVisibleTo(third));
+        third->close();
+        QTRY_VERIFY(!panel->settingsPopover());
+
+        // The window at the top of the screen (or maximised): no room above the button, so the
+        // popover opens below it, wholly on the screen.
+        panel->move(0, 0);
+        QTRY_VERIFY(panel->settingsButton()->mapToGlobal(QPoint(0, 0)).y() < 50);
+        panel->showSettingsPopover(panel->settingsButton());
+        QVPopover *atTop = panel->settingsPopover();
+        QVERIFY(atTop && atTop->isVisible());
+        const QRect button(panel->settingsButton()->mapToGlobal(QPoint(0, 0)), panel->settingsButton()->size());
+        QVERIFY(button.top() < atTop->height());
+        QVERIFY(atTop->geometry().top() > button.bottom());
+        QVERIFY(panel->screen()->availableGeometry().contains(atTop->geometry()));
     }
 };
 

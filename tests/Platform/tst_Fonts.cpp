@@ -1,6 +1,7 @@
 // The interface's font names: Helvetica Neue, which the application cannot ship, comes out as
 // the Inter faces shipped with it (light and regular), an installed family by its own name, and
-// anything else as the application's font.
+// anything else as the application's font; and text drawn as it is spelled, without the
+// shipped font's contextual alternates.
 
 #include "Fonts.h"
 
@@ -9,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTest>
+#include <QTextLayout>
 
 class tst_Fonts : public QObject {
     Q_OBJECT
@@ -18,6 +20,8 @@ private Q_SLOTS:
     void helveticaNeueIsInter_data();
     void helveticaNeueIsInter();
     void otherNames();
+    void literalTextKeepsItsCharacters_data();
+    void literalTextKeepsItsCharacters();
 };
 
 void tst_Fonts::shippedFilesAreInTheTree()
@@ -60,6 +64,44 @@ void tst_Fonts::otherNames()
     const QFont unknown = platform::fontNamed(QStringLiteral("No Such Family 123"), 0);
     QCOMPARE(unknown.family(), QApplication::font().family());
     QCOMPARE(unknown.pixelSize(), 1);
+}
+
+namespace {
+
+// The glyphs `font` draws for `text`, in order.
+QList<quint32> glyphsOf(const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        glyphs += run.glyphIndexes();
+    return glyphs;
+}
+
+} // namespace
+
+void tst_Fonts::literalTextKeepsItsCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a size in a file name") << QStringLiteral("icon-900x500.png");
+    QTest::newRow("a ligature") << QStringLiteral("office fi fl");
+    QTest::newRow("an arrow") << QStringLiteral("a->b");
+}
+
+void tst_Fonts::literalTextKeepsItsCharacters()
+{
+    QFETCH(QString, text);
+    const QFont font = platform::literalFont(platform::fontNamed(QStringLiteral("HelveticaNeue-Light"), 13));
+    // Each character is drawn with the glyph it has on its own.
+    QList<quint32> alone;
+    for (const QChar c : text)
+        alone += glyphsOf(font, QString(c));
+    QCOMPARE(glyphsOf(font, text), alone);
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Inter"));
+    QCOMPARE(font.pixelSize(), 13);
 }
 
 QTEST_MAIN(tst_Fonts)

@@ -1,6 +1,7 @@
 #pragma once
 // Mouse input sent straight to a widget, for the button tests: the left button pressed, moved
-// with it held, released; the pointer entering and leaving.
+// with it held, released; the pointer entering and leaving. And a parent that counts the presses
+// a button lets through to it.
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -28,3 +29,15 @@ inline void leave(QWidget *w)
     QEvent event(QEvent::Leave);
     QCoreApplication::sendEvent(w, &event);
 }
+
+class PressRecorder : public QWidget {
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};

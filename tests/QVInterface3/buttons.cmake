@@ -17,3 +17,7 @@ tandrel_add_test(tst_QVButtonForm SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_QVButton
   ${CMAKE_CURRENT_LIST_DIR}/QVButtonsDemo.ui ${CMAKE_CURRENT_LIST_DIR}/buttons.qrc
   LIBS QVInterface3 LABELS interface TIMEOUT 60)
 set_target_properties(tst_QVButtonForm PROPERTIES AUTOUIC ON)
+
+# What assistive technology reads of the styled, image and text buttons.
+tandrel_add_test(tst_QVButtonAccessibility SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_QVButtonAccessibility.cpp
+  LIBS QVInterface3 LABELS interface TIMEOUT 30)

@@ -1,6 +1,7 @@
 #include "Appearance.h"
 #include "Defaults.h"
 #include "QVButton.h"
+#include "MouseEvents.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -13,18 +14,6 @@
 
 namespace {
 
-// A parent that records the presses a button lets through.
-class PressRecorder : public QWidget {
-public:
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        ++presses;
-        event->accept();
-    }
-};
 
 QColor grey(int v) { return QColor(v, v, v); }
 
@@ -500,6 +489,16 @@ void tst_QVButton::disabledSwallowsPresses()
     QCOMPARE(parent.presses, 0);
     sendEnter(button, QPointF(50, 12));
     QVERIFY(!button->isHover());
+
+    // Only its hit area is the button's: a borderless one lets a press beside its title through
+    // to what lies under it, enabled or not, and swallows one on the title.
+    button->setBorder(false);
+    button->setTitle(QStringLiteral("Go"));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 12));
+    QCOMPARE(parent.presses, 1);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(50, 12));
+    QCOMPARE(parent.presses, 1);
+    QCOMPARE(spy.count(), 0);
 }
 
 void tst_QVButton::hover_data()
@@ -714,12 +713,17 @@ void tst_QVButton::imageFamilies()
     // A name that is neither a family nor a template keeps what was loaded.
     button.setImageName(QStringLiteral("Plain"));
     QCOMPARE(button.onImage().toImage(), on.toImage());
+    // A bare "On" names the family with the empty base: "On", "Off", "OffPressed", ...
     button.setImageName(QStringLiteral("On"));
-    QCOMPARE(button.onImage().toImage(), on.toImage());
+    QCOMPARE(button.onImage().toImage(), QPixmap(QStringLiteral(":/Tandrel/On.png")).toImage());
+    QCOMPARE(button.offImage().toImage(), QPixmap(QStringLiteral(":/Tandrel/Off.png")).toImage());
+    QVERIFY(button.onImage().toImage() != on.toImage());
+    QVERIFY(button.pressedImage().isNull());
     // A template name replaces only the off image.
+    const QImage bareOn = button.onImage().toImage();
     button.setImageName(QStringLiteral("BoxTemplate"));
     QCOMPARE(button.offImage().size(), QSize(20, 10));
-    QCOMPARE(button.onImage().toImage(), on.toImage());
+    QCOMPARE(button.onImage().toImage(), bareOn);
 }
 
 void tst_QVButton::stateImages()

@@ -198,7 +198,11 @@ private Q_SLOTS:
 
     void disabledIgnoresMouse()
     {
+        // A press on a disabled button goes nowhere: not to the button's action, not through to
+        // the widget under it (the window, which would start a drag; a row, which would select).
+        PressRecorder parent;
         auto b = button(QStringLiteral("PlainOff"), QVImageButton::Push);
+        b->setParent(&parent);
         b->setEnabled(false);
         QSignalSpy spy(b.get(), &QVImageButton::triggered);
         enter(b.get());
@@ -207,6 +211,8 @@ private Q_SLOTS:
         mouse(b.get(), QEvent::MouseButtonRelease, QPoint(4, 4));
         QCOMPARE(spy.count(), 0);
         QCOMPARE(b->state(), 0);
+        QCOMPARE(parent.presses, 0);
+        b->setParent(nullptr);
         // Setting a name enables the button again.
         b->setImageName(QStringLiteral("PlainOff"));
         QVERIFY(b->isEnabled());

@@ -261,17 +261,20 @@ private Q_SLOTS:
 
     void disabledIgnoresHoverAndClicks()
     {
-        QVTextButton b;
-        b.resize(80, 20);
-        b.setEnabled(false);
-        QSignalSpy spy(&b, &QVTextButton::triggered);
-        enter(&b);
-        QVERIFY(!b.isHover());
-        mouse(&b, QEvent::MouseButtonPress, QPoint(10, 10));
-        mouse(&b, QEvent::MouseButtonRelease, QPoint(10, 10));
+        PressRecorder parent;
+        auto *b = new QVTextButton(&parent);
+        b->resize(80, 20);
+        b->setEnabled(false);
+        QSignalSpy spy(b, &QVTextButton::triggered);
+        enter(b);
+        QVERIFY(!b->isHover());
+        mouse(b, QEvent::MouseButtonPress, QPoint(10, 10));
+        mouse(b, QEvent::MouseButtonRelease, QPoint(10, 10));
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(b.state(), 0);
-        b.setState(1); // never sends
+        QCOMPARE(b->state(), 0);
+        // Not through to the window under it either, where a press starts a window drag.
+        QCOMPARE(parent.presses, 0);
+        b->setState(1); // never sends
         QCOMPARE(spy.count(), 0);
     }
 

@@ -1,8 +1,8 @@
 // The application delegate in-process: the registered defaults (also over broken settings
 // files), the launch sequence's order and its calls into the later subsystems, files opened
-// before the launch finishes, the application commands, and the click on an export
-// notification, against fakes of the notification server and the file manager on the session
-// bus.
+// before the launch finishes, the application commands, the click on an export notification
+// (against fakes of the notification server and the file manager on the session bus), and
+// quitting while tabs are open, in the application's own event loop.
 
 #include "QVAppDelegate.h"
 #include "QVAppSettings.h"
@@ -10,6 +10,9 @@
 #include "QVDocumentWindow.h"
 #include "QVMainMenu.h"
 #include "QVMainVC.h"
+#include "QVPopover.h"
+#include "QVSplitterVC.h"
+#include "QVTargets.h"
 #include "QVUserDefaultsKeys.h"
 #include "QVWindowController.h"
 
@@ -23,6 +26,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QAbstractItemView>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDesktopServices>
@@ -33,6 +39,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
@@ -114,6 +121,8 @@ private Q_SLOTS:
     void brokenSettingsFileGivesRegisteredValues_data();
     void brokenSettingsFileGivesRegisteredValues();
     void launchSequence();
+    void everyWindowIsDark();
+    void ownIcon();
     void fileOpenedBeforeLaunchFinishes();
     void auxiliaryWindowsAreMadeOnce();
     void absentServicesAreDisabledNoOps();
@@ -122,6 +131,7 @@ private Q_SLOTS:
     void quitWaitsForWorkers();
     void notificationClick_data();
     void notificationClick();
+    void quitEndsWhateverIsOpen();
 
 private:
     void useSettingsFile(const QString &name);
@@ -283,6 +293,59 @@ void tst_QVAppDelegate::launchSequence()
     recorder.calls.clear();
     third.applicationWillTerminate();
     QCOMPARE(recorder.calls, QStringList{QStringLiteral("clearAll")});
+}
+
+void tst_QVAppDelegate::everyWindowIsDark()
+{
+    QVAppDelegate delegate(QVShellServices{});
+    delegate.applicationDidFinishLaunching();
+    QWidget *window = delegate.documentWC()->window();
+    const QPalette dark = QVDocumentWindow::vibrantDarkPalette();
+    const auto isDark = [&dark](const QWidget *widget) {
+        return widget->palette().color(QPalette::Window) == dark.color(QPalette::Window)
+               && widget->palette().color(QPalette::WindowText) == dark.color(QPalette::WindowText)
+               && widget->palette().color(QPalette::Base) == dark.color(QPalette::Base);
+    };
+
+    // The file dialogs, the panels' popovers and the lists that drop down from a choice are
+    // windows of their own: they take the application's palette, which is the dark one.
+    QFileDialog dialog(window, QStringLiteral("Export"));
+    QVERIFY(isDark(&dialog));
+    QWidget content;
+    QVPopover popover(&content, QVPopover::Edge::Above, window);
+    QVERIFY(isDark(&popover));
+    QComboBox family(window);
+    family.addItems({QStringLiteral("Universal"), QStringLiteral("iPhone"), QStringLiteral("iPad")});
+    family.showPopup();
+    QVERIFY(isDark(family.view()));
+    QVERIFY(isDark(family.view()->window()));
+    family.hidePopup();
+    QVERIFY(isDark(window));
+}
+
+void tst_QVAppDelegate::ownIcon()
+{
+    QVAppDelegate delegate(QVShellServices{});
+    delegate.applicationDidFinishLaunching();
+
+    // Every size of the icon theme, drawn at build time; the windows show it.
+    QList<QSize> sizes;
+    for (int size : QVAppDelegate::kApplicationIconSizes) {
+        sizes.append(QSize(size, size));
+        const QImage drawn = QApplication::windowIcon().pixmap(QSize(size, size)).toImage();
+        QCOMPARE(drawn.size(), QSize(size, size));
+        QVERIFY(drawn.pixelColor(size / 2, size / 2).alpha() == 255);
+        // The same files the desktop's launcher finds under the installed icon theme.
+        const QString installed = QStringLiteral(TANDREL_BUILD_DIR "/share/icons/hicolor/%1x%1/apps/tandrel.png").arg(size);
+        QCOMPARE(QImage(installed).convertToFormat(QImage::Format_ARGB32),
+                 drawn.convertToFormat(QImage::Format_ARGB32));
+    }
+    QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
+    QCOMPARE(delegate.documentWC()->window()->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+
+    QFile desktopFile(QStringLiteral(TANDREL_SOURCE_DIR "/Tandrel/Resources/tandrel.desktop"));
+    QVERIFY(desktopFile.open(QIODevice::ReadOnly));
+    QVERIFY(desktopFile.readAll().split('\n').contains("Icon=tandrel"));
 }
 
 void tst_QVAppDelegate::fileOpenedBeforeLaunchFinishes()
@@ -486,6 +549,57 @@ void tst_QVAppDelegate::notificationClick()
     const FakeFileManager::Call call = m_fileManager->calls().first();
     QCOMPARE(call.method, QStringLiteral("ShowItems"));
     QCOMPARE(call.uris, QStringList{revealed});
+}
+
+void tst_QVAppDelegate::quitEndsWhateverIsOpen()
+{
+    // Last: the application's event loop runs and ends here, as in the program (main.cpp).
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::Defaults::standard().setInteger(102, kQVDimensionControlStateSettings);
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = m_dir.filePath(QStringLiteral("quit.png"));
+    QVERIFY(picture.save(path));
+
+    Recorder recorder;
+    QVAppDelegate delegate(recorder.services());
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+    delegate.openFile(path);
+    delegate.applicationDidFinishLaunching();
+    QVDocumentWC *documentWC = delegate.documentWC();
+    QVERIFY(QTest::qWaitForWindowExposed(documentWC->window()));
+    QTRY_VERIFY(documentWC->mainVC()->hasToolImage());
+    documentWC->showSplitter(QVTargets::MacMask | QVTargets::iOSMask | QVTargets::WebMask);
+    QVERIFY(documentWC->splitterVC());
+    QCOMPARE(documentWC->splitterVC()->tabIdentifiers().size(), 3);
+    QVMainMenu *menu = documentWC->mainMenu();
+    recorder.calls.clear();
+
+    // Closing the window keeps its rule: with tabs open, Close closes the active tab and the
+    // application goes on. Quit then ends it at once, with the other tabs still open.
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    QStringList tabsAtQuit;
+    bool timedOut = false;
+    QTimer::singleShot(0, &delegate, [&] { menu->action(QVMenuCommand::PerformClose)->trigger(); });
+    QTimer::singleShot(600, &delegate, [&] {
+        if (!documentWC->splitterVC() || !documentWC->window()->isVisible())
+            return;
+        tabsAtQuit = documentWC->splitterVC()->tabIdentifiers();
+        menu->action(QVMenuCommand::Terminate)->trigger();
+    });
+    QTimer::singleShot(5000, qApp, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QCOMPARE(tabsAtQuit, (QStringList{QVTargets::kiOS, QVTargets::kWeb}));
+    QCOMPARE(quitting.count(), 1);
+    // Nothing more was closed by the quit: the tabs and the window were as the user left them.
+    QVERIFY(documentWC->splitterVC());
+    QCOMPARE(documentWC->splitterVC()->tabIdentifiers(), tabsAtQuit);
+    QCOMPARE(recorder.calls, QStringList{QStringLiteral("clearAll")});
 }
 
 QTEST_MAIN(tst_QVAppDelegate)

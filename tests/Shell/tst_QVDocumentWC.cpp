@@ -1,7 +1,8 @@
 // The document window: its identity and look, its menu bar, the frame kept across launches,
 // menu validation that follows every state change (so shortcuts fire without a menu opened),
 // commands that do nothing while disabled, the swap between the source-image view and the
-// target tabs, and the close rules, down to the end of the application.
+// target tabs, every view whole at the smallest size the window takes, and the close rules,
+// down to the end of the application.
 
 #include "QVDocumentWC.h"
 #include "QVDocumentWindow.h"
@@ -11,12 +12,17 @@
 #include "QVTargets.h"
 #include "QVUserDefaultsKeys.h"
 
+#include "QVButton.h"
+#include "QVImageButton.h"
+#include "QVTextButton.h"
+
 #include "Defaults.h"
 #include "Image.h"
 #include "QVTransition.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -55,6 +61,45 @@ bool checked(const QVDocumentWC &wc, QVMenuCommand command, int tag)
     return wc.mainMenu()->action(command, tag)->isChecked();
 }
 
+// What is wrong with the controls the window shows now (empty when nothing): a control cut by
+// anything it lies in, two controls on top of each other, a title that does not fit its button.
+QStringList layoutFaults(QWidget *window)
+{
+    QList<QWidget *> controls;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QVButton *>(widget) || qobject_cast<QVTextButton *>(widget)
+                             || qobject_cast<QVImageButton *>(widget);
+        // The target rows' transparent button lies over the whole row on purpose.
+        if (control && widget->isVisibleTo(window) && widget->objectName() != QLatin1String("splitterImageButton"))
+            controls.append(widget);
+    }
+    QStringList faults;
+    QHash<QWidget *, QRect> frames;
+    for (QWidget *control : controls) {
+        const QRect frame(control->mapTo(window, QPoint(0, 0)), control->size());
+        frames.insert(control, frame);
+        for (QWidget *outer = control->parentWidget(); outer; outer = outer->parentWidget()) {
+            const QRect bounds(outer->mapTo(window, QPoint(0, 0)), outer->size());
+            if (!bounds.contains(frame)) {
+                faults << QStringLiteral("%1 cut by %2").arg(control->objectName(), outer->objectName());
+                break;
+            }
+            if (outer == window)
+                break;
+        }
+        if (auto *text = qobject_cast<QVTextButton *>(control); text && text->shownTitle() != text->title())
+            faults << QStringLiteral("%1 shows \"%2\"").arg(control->objectName(), text->shownTitle());
+        if (auto *styled = qobject_cast<QVButton *>(control);
+            styled && styled->buttonStyle() == QLatin1String("text") && styled->titleSize().width() > control->width())
+            faults << QStringLiteral("%1 too narrow for its title").arg(control->objectName());
+    }
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j)
+            if (frames.value(controls.at(i)).intersects(frames.value(controls.at(j))))
+                faults << QStringLiteral("%1 over %2").arg(controls.at(i)->objectName(), controls.at(j)->objectName());
+    return faults;
+}
+
 } // namespace
 
 class tst_QVDocumentWC : public QObject {
@@ -68,7 +113,10 @@ private Q_SLOTS:
     void windowAndMenus();
     void frameIsRestored_data();
     void frameIsRestored();
+    void titleBarComesBackOnScreen_data();
+    void titleBarComesBackOnScreen();
     void contentFollowsWindowSize();
+    void everyViewIsWholeAtTheSmallestSize();
     void validationFollowsState();
     void disabledCommandsDoNothing();
     void tabCommands();
@@ -171,23 +219,61 @@ void tst_QVDocumentWC::frameIsRestored()
 
     if (!stored.isEmpty())
         platform::Defaults::standard().setString(stored, kQVDocumentFrameAutosaveName);
-    QSize firstSize;
+    QPoint frameCorner;
     {
         auto wc = makeShownWC();
         QVERIFY(wc);
-        firstSize = wc->window()->size();
-        QCOMPARE(firstSize, QSize(760, 560));
+        QCOMPARE(wc->window()->size(), QSize(760, 560));
 
-        // Moved and resized by the user: the next launch opens it there.
-        wc->window()->setGeometry(QRect(30, 40, 700, 500));
+        // Moved and resized by the user: the next launch opens it there. What is kept is the
+        // frame as the window manager shows it (here the offscreen platform's thin frame).
+        wc->window()->setGeometry(QRect(30, 20, 700, 560));
+        frameCorner = wc->window()->frameGeometry().topLeft();
+        QVERIFY(frameCorner != QPoint(30, 20));
         QTRY_COMPARE(platform::Defaults::standard().stringForKey(kQVDocumentFrameAutosaveName),
-                     QStringLiteral("30 40 700 500"));
+                     QStringLiteral("%1 %2 700 560").arg(frameCorner.x()).arg(frameCorner.y()));
     }
     platform::Defaults::standard().synchronize();
 
     auto again = makeShownWC();
     QVERIFY(again);
-    QCOMPARE(again->window()->geometry(), QRect(30, 40, 700, 500));
+    QTRY_COMPARE(again->window()->frameGeometry().topLeft(), frameCorner);
+    QCOMPARE(again->window()->geometry(), QRect(30, 20, 700, 560));
+}
+
+void tst_QVDocumentWC::titleBarComesBackOnScreen_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QPoint>("corner"); // relative to the available area's top left corner
+
+    // The window is 700 x 560 (the screen at least 800 x 600).
+    QTest::newRow("kept there") << QStringLiteral("50 20") << QPoint(50, 20);
+    QTest::newRow("at the top") << QStringLiteral("50 0") << QPoint(50, 0);
+    QTest::newRow("above the top") << QStringLiteral("50 -30") << QPoint(50, 0);
+    QTest::newRow("beyond the left edge") << QStringLiteral("-60 20") << QPoint(0, 20);
+    QTest::newRow("past the bottom: moved up") << QStringLiteral("50 300") << QPoint(50, -1);
+}
+
+void tst_QVDocumentWC::titleBarComesBackOnScreen()
+{
+    QFETCH(QString, stored);
+    QFETCH(QPoint, corner);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(area.width() >= 800 && area.height() >= 600);
+    const QStringList parts = stored.split(QLatin1Char(' '));
+    platform::Defaults::standard().setString(QStringLiteral("%1 %2 700 560").arg(parts[0].toInt() + area.x())
+                                                 .arg(parts[1].toInt() + area.y()),
+                                             kQVDocumentFrameAutosaveName);
+
+    // The frame's top left corner, title bar included, is where it was kept, inside the screen.
+    auto wc = makeShownWC();
+    QVERIFY(wc);
+    QCOMPARE(wc->window()->size(), QSize(700, 560));
+    if (corner.y() < 0) // up as far as it must to end at the screen's bottom, frame included
+        corner.setY(area.height() - wc->window()->frameGeometry().height());
+    QTRY_COMPARE(wc->window()->frameGeometry().topLeft(), area.topLeft() + corner);
+    QVERIFY(area.contains(wc->window()->frameGeometry()));
+    QVERIFY(wc->window()->frameGeometry().top() >= area.top());
 }
 
 void tst_QVDocumentWC::contentFollowsWindowSize()
@@ -203,6 +289,57 @@ void tst_QVDocumentWC::contentFollowsWindowSize()
     QTRY_COMPARE(shownView(*wc), wc->splitterVC());
     wc->window()->resize(800, 600);
     QTRY_COMPARE(wc->splitterVC()->size(), wc->generalDocumentView()->size());
+}
+
+void tst_QVDocumentWC::everyViewIsWholeAtTheSmallestSize()
+{
+    auto wc = makeShownWC();
+    QVERIFY(wc);
+    QWidget *window = wc->window();
+    const auto shrink = [window] {
+        // The smallest the user can make it: the window keeps what the shown view needs.
+        window->resize(600, 440);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    shrink();
+    QVERIFY(window->width() >= 600 && window->height() >= 440);
+    QCOMPARE(layoutFaults(window), QStringList());
+
+    // Near the screen's lower right corner: grown for the tabs, the window stays on the screen.
+    const QRect area = window->screen()->availableGeometry();
+    window->move(area.right() - window->frameGeometry().width(), area.bottom() - window->frameGeometry().height());
+    wc->mainVC()->setToolImage(toolImage());
+    wc->mainVC()->activateTargetByID(100);
+    wc->generateIcon_MM();
+    QTRY_COMPARE(shownView(*wc), wc->splitterVC());
+    QTRY_VERIFY(window->width() > 1000);
+    QTRY_VERIFY(window->frameGeometry().left() >= area.left() && window->frameGeometry().top() >= area.top());
+    if (area.width() >= window->frameGeometry().width() && area.height() >= window->frameGeometry().height())
+        QVERIFY(area.contains(window->frameGeometry()));
+    else
+        QVERIFY(window->frameGeometry().left() == area.left() || window->frameGeometry().top() == area.top());
+    for (int tag = 0; tag < QVTargets::Count; ++tag) {
+        wc->changeTab_MM(tag);
+        const int families = tag == QVTargets::iOS ? 3 : 1;
+        for (int family = 0; family < families; ++family) {
+            if (tag == QVTargets::iOS)
+                wc->changeiOSType_MM(family);
+            QTest::qWait(50);
+            shrink();
+            QTRY_COMPARE_WITH_TIMEOUT(wc->splitterVC()->size(), wc->generalDocumentView()->size(), 2000);
+            const QStringList faults = layoutFaults(window);
+            QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("tab %1, family %2 at %3 x %4: %5")
+                                                      .arg(tag).arg(family).arg(window->width())
+                                                      .arg(window->height()).arg(faults.join(QStringLiteral("; ")))));
+        }
+    }
+    // Back to the source-image view: the window may be made small again.
+    wc->closeAllTabs();
+    QTRY_COMPARE(shownView(*wc), wc->mainVC());
+    shrink();
+    QVERIFY(window->width() < 900);
+    QCOMPARE(layoutFaults(window), QStringList());
 }
 
 void tst_QVDocumentWC::validationFollowsState()

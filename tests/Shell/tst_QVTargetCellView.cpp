@@ -208,6 +208,11 @@ void tst_QVTargetCellView::rowWideButton()
     QCOMPARE(clicked.count(), 2);
     QCOMPARE(row->targetTypeButton()->state(), 1);
     QCOMPARE(recorder.selectionChanges, 0);
+    // A press on a disabled on/off button is the button's: it does not select the row.
+    row->targetTypeButton()->setEnabled(false);
+    QTest::mouseClick(row->targetTypeButton(), Qt::LeftButton);
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(recorder.selectionChanges, 0);
 }
 
 void tst_QVTargetCellView::selectedRowLooksUnchanged()
