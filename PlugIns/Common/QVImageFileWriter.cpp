@@ -1,6 +1,7 @@
 #include "QVImageFileWriter.h"
 
 #include "Image.h"
+#include "QVJpegEncoder.h"
 #include "QVPngEncoder.h"
 
 #include <QBuffer>
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QPainter>
 #include <QFile>
 #include <QSaveFile>
 #include <QImageWriter>
@@ -21,19 +21,9 @@ namespace {
 // 72 dots per inch, as dots per metre.
 constexpr int kDotsPerMeter72 = 2835;
 
-QImage prepared(const QImage &image, QVImageFileWriter::Format format)
+QImage prepared(const QImage &image)
 {
-    QImage out;
-    if (format == QVImageFileWriter::Format::JPEG) {
-        // JPEG has no alpha: what is transparent comes out white, not black.
-        out = QImage(image.size(), QImage::Format_RGB32);
-        out.fill(Qt::white);
-        QPainter painter(&out);
-        painter.drawImage(0, 0, image);
-        painter.end();
-    } else {
-        out = image;
-    }
+    QImage out = image;
     out.setDotsPerMeterX(kDotsPerMeter72);
     out.setDotsPerMeterY(kDotsPerMeter72);
     out.setColorSpace(image.colorSpace());
@@ -43,13 +33,14 @@ QImage prepared(const QImage &image, QVImageFileWriter::Format format)
 bool writeTo(QIODevice *device, const QImage &image, QVImageFileWriter::Format format,
              QString *error)
 {
-    if (format == QVImageFileWriter::Format::PNG) {
-        const QByteArray png = QVPngEncoder::encode(image, kDotsPerMeter72);
-        if (png.isEmpty()) {
+    if (format == QVImageFileWriter::Format::PNG || format == QVImageFileWriter::Format::JPEG) {
+        const QByteArray bytes = format == QVImageFileWriter::Format::PNG ? QVPngEncoder::encode(image, kDotsPerMeter72)
+                                                                          : QVJpegEncoder::encode(image, 72);
+        if (bytes.isEmpty()) {
             *error = QStringLiteral("cannot encode a %1 x %2 image").arg(image.width()).arg(image.height());
             return false;
         }
-        if (device->write(png) != png.size()) {
+        if (device->write(bytes) != bytes.size()) {
             *error = device->errorString();
             return false;
         }
@@ -58,15 +49,13 @@ bool writeTo(QIODevice *device, const QImage &image, QVImageFileWriter::Format f
     QImageWriter writer(device, QVImageFileWriter::extension(format).toLatin1());
     switch (format) {
     case QVImageFileWriter::Format::PNG:
-        break; // above
     case QVImageFileWriter::Format::JPEG:
-        writer.setQuality(100);
-        break;
+        break; // above
     case QVImageFileWriter::Format::TIFF:
         writer.setCompression(1); // LZW
         break;
     }
-    if (writer.write(prepared(image, format)))
+    if (writer.write(prepared(image)))
         return true;
     *error = writer.errorString();
     return false;

@@ -3,8 +3,9 @@
 // beside its destination and renamed into place only once it is complete, so a failed write
 // never leaves a half-written file under the real name (an existing file stays as it was).
 //
-// PNG keeps alpha (QVPngEncoder); JPEG is quality 100, drawn over white where the image is transparent; TIFF
-// is LZW-compressed. Every file says 72 dpi.
+// PNG keeps alpha (QVPngEncoder); JPEG is quality 100 with every colour sample kept
+// (QVJpegEncoder), drawn over white where the image is transparent; TIFF is LZW-compressed.
+// Every file says 72 dpi.
 //
 // Threading: no state; any thread.
 
