@@ -566,7 +566,7 @@ QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter, bool alwa
 {
     if (image.isNull())
         return {};
-    static RecentEncodes recent;
+    static RecentEncodes &recent = *new RecentEncodes; // never destroyed: encodes may outlive exit
     auto [png, mine] = recent.claim(image.cacheKey(), dotsPerMeter, alwaysRGBA);
     // Whoever waits here waits for an encode that is running on another thread (which runs
     // every piece of it that nobody else has started), never for queued work.
