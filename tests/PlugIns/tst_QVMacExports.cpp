@@ -368,8 +368,12 @@ private Q_SLOTS:
         QVERIFY(entry.open(QIODevice::ReadOnly));
         QCOMPARE(entry.readAll(), "[Desktop Entry]\nIcon=" + QDir(made).filePath(QStringLiteral(".folder-icon.png")).toUtf8() + '\n');
         entry.close();
-        // Not over an existing folder: it may hold the user's files.
-        QCOMPARE(waitExport([&](auto done) { m_renderer->makeFolderWithIconAt(made, done); }), std::optional<bool>(true));
+        // Over an existing folder (the user has agreed to replace it): a new one in its place.
+        QFile mine(QDir(made).filePath(QStringLiteral("mine.txt")));
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.close();
+        QCOMPARE(waitExport([&](auto done) { m_renderer->makeFolderWithIconAt(made, done); }), std::optional<bool>(false));
+        QCOMPARE(QDir(made).entryList(QDir::Files | QDir::Hidden), (QStringList{".directory", ".folder-icon.png"}));
 
         // On an existing folder, a .directory of its own keeps its other keys.
         const QString existing = path(QStringLiteral("Existing"));

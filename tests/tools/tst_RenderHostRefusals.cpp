@@ -3,14 +3,12 @@
 // the worker pool (the web renderer's colour-transform warm-up) may still be running; in the
 // sanitizer build a cache torn down under that work shows here.
 
+#include "RenderHostExports.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-const QString kRenderHost = QStringLiteral(TANDREL_BUILD_DIR "/libexec/tandrel/render-host");
-}
 
 class tst_RenderHostRefusals : public QObject {
     Q_OBJECT
@@ -45,7 +43,7 @@ private Q_SLOTS:
         for (int run = 0; run < 5; ++run) {
             QProcess host;
             host.setProcessChannelMode(QProcess::MergedChannels);
-            host.start(kRenderHost, {"--plugin", plugin, "--image", image, "--export", exportName, "--out",
+            host.start(renderhost::kRenderHost, {"--plugin", plugin, "--image", image, "--export", exportName, "--out",
                                      dir.filePath(QStringLiteral("out"))});
             QVERIFY(host.waitForFinished(30000));
             const QByteArray output = host.readAll();

@@ -13,10 +13,10 @@
 // iphone|ipad|universal[-iconset], QVWatchRenderer with watch|watch-iconset, QVWebRenderer with
 // webclip|favicon).
 //
-// Exits 0 on success; 1 with a message on any failure; 2 on bad usage. Every exit
-// leaves without running destructors (std::_Exit): a renderer's work on the worker pool (the
-// web renderer's colour-transform warm-up, the image decode) may still be running, and must not
-// find the process's caches torn down under it.
+// Exits 0 on success; 1 with a message (the export's reason among it) on any failure; 2 on bad
+// usage. Every exit leaves without running destructors (std::_Exit): a renderer's work on the
+// worker pool (the web renderer's colour-transform warm-up, the image decode) may still be
+// running, and must not find the process's caches torn down under it.
 
 #include "Image.h"
 #include "ImageSource.h"
@@ -248,15 +248,21 @@ struct Options {
     bool timing = false;
 };
 
-// Runs the export and waits for its completion; fails on "nothing exported".
-void runExport(const QString &path, const std::function<void(QVRendererInterface::ExportCompletion)> &start)
+// Runs the export and waits for its completion; fails, with the renderer's reason, on "nothing
+// exported".
+void runExport(const QVRendererInterface &renderer, const QString &path,
+               const std::function<void(QVRendererInterface::ExportCompletion)> &start)
 {
     std::optional<bool> nothingExported;
-    start([&](bool nothing) { nothingExported = nothing; });
+    QString reason;
+    start([&](bool nothing) {
+        nothingExported = nothing;
+        reason = renderer.lastExportOutcome().failureReason;
+    });
     waitFor([&] { return nothingExported.has_value(); }, "the export");
     phase("export done");
     if (*nothingExported)
-        fail(1, QStringLiteral("the export to %1 failed (see the log above)").arg(path));
+        fail(1, QStringLiteral("the export to %1 failed: %2").arg(path, reason));
     std::printf("exported %s\n", qPrintable(path));
 }
 
@@ -312,7 +318,7 @@ void driveMac(QVMacIconsFactory &factory, const platform::Image &image, const Op
         renderer->prepareIconWithRadius(*options.mask);
         waitFor([&] { return progress.maskDone; }, "the mask pass");
     }
-    runExport(path, [&](QVRendererInterface::ExportCompletion done) {
+    runExport(*renderer, path, [&](QVRendererInterface::ExportCompletion done) {
         if (kind == QLatin1String("iconset"))
             renderer->makeIconsetAt(path, done);
         else if (kind == QLatin1String("icns"))
@@ -357,7 +363,7 @@ void driveMobile(QVMobileIconFactory &factory, const platform::Image &image, con
     waitFor([&] { return progress.delivered >= progress.expected; }, "the deliveries");
     finishTiming(progress, options);
     // The iconset kinds put "AppIcon.appiconset" inside the folder.
-    runExport(QVMobileIconInterface::exportedPath(*kind, path),
+    runExport(*renderer, QVMobileIconInterface::exportedPath(*kind, path),
               [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
     renderer->setUniversalDelegate(nullptr);
 }
@@ -390,7 +396,7 @@ void driveWatch(QVWatchIconFactory &factory, const platform::Image &image, const
     renderer->prepareWatchIcons();
     waitFor([&] { return progress.delivered >= progress.expected; }, "the deliveries");
     finishTiming(progress, options);
-    runExport(path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
+    runExport(*renderer, path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
     renderer->setWatchIconDelegate(nullptr);
 }
 
@@ -417,7 +423,7 @@ void driveWeb(QVWebIconsFactory &factory, const platform::Image &image, const Op
     renderer->prepareWebIcons();
     waitFor([&] { return progress.delivered >= progress.expected; }, "the deliveries");
     finishTiming(progress, options);
-    runExport(path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
+    runExport(*renderer, path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
     renderer->setDelegate(nullptr);
 }
 
