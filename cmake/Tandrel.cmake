@@ -123,5 +123,5 @@ function(tandrel_add_renderer name)
 
   file(GLOB sources CONFIGURE_DEPENDS *.cpp *.h *.ui)
   tandrel_add_plugin(${name} ${sources} "${qrc_cpp}")
-  target_link_libraries(${name} PRIVATE QVRenderCommon QVKit PlatformCore Qt6::Widgets)
+  target_link_libraries(${name} PRIVATE QVRenderCommon QVExportDialogs QVKit PlatformCore Qt6::Widgets)
 endfunction()

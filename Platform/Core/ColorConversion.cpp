@@ -37,21 +37,23 @@ QImage convertWithVips(const QImage &bitmap, const QColorSpace &source,
 
 } // namespace
 
+// The spaces are made once and never destroyed: conversions on worker threads may still ask for
+// them while the process exits.
 QColorSpace sRGBColorSpace()
 {
-    static const QColorSpace space(QColorSpace::SRgb);
-    return space;
+    static const QColorSpace *const space = new QColorSpace(QColorSpace::SRgb);
+    return *space;
 }
 
 QColorSpace genericRGBColorSpace()
 {
-    static const QColorSpace space = [] {
-        QColorSpace generic(QPointF(0.3127, 0.3290), QPointF(0.630, 0.340), QPointF(0.295, 0.605),
-                            QPointF(0.155, 0.077), QColorSpace::TransferFunction::Gamma, 1.8f);
-        generic.setDescription(QStringLiteral("Generic RGB"));
+    static const QColorSpace *const space = [] {
+        auto *generic = new QColorSpace(QPointF(0.3127, 0.3290), QPointF(0.630, 0.340), QPointF(0.295, 0.605),
+                                        QPointF(0.155, 0.077), QColorSpace::TransferFunction::Gamma, 1.8f);
+        generic->setDescription(QStringLiteral("Generic RGB"));
         return generic;
     }();
-    return space;
+    return *space;
 }
 
 QImage convertToColorSpace(const QImage &bitmap, const QColorSpace &target, RenderingIntent intent)

@@ -249,17 +249,19 @@ std::shared_ptr<const Transform> makeTransform(const QByteArray &from, const QBy
 std::shared_ptr<const Transform> transformFor(const QByteArray &from, const QByteArray &to,
                                               RenderingIntent intent)
 {
-    static QMutex mutex;
-    static std::vector<std::shared_ptr<const Transform>> cache;
-    QMutexLocker lock(&mutex);
-    for (const auto &t : cache) {
+    // Never destroyed: a conversion on a worker thread may still be looking here while the
+    // process exits.
+    static QMutex *const mutex = new QMutex;
+    static auto *const cache = new std::vector<std::shared_ptr<const Transform>>;
+    QMutexLocker lock(mutex);
+    for (const auto &t : *cache) {
         if (t->intent == intent && t->from == from && t->to == to)
             return t;
     }
     auto t = makeTransform(from, to, intent);
-    if (cache.size() >= 8)
-        cache.erase(cache.begin());
-    cache.push_back(t);
+    if (cache->size() >= 8)
+        cache->erase(cache->begin());
+    cache->push_back(t);
     return t;
 }
 

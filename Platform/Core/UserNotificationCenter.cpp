@@ -266,6 +266,11 @@ UserNotificationCenterDelegate *UserNotificationCenter::delegate() const
     return d->delegate;
 }
 
+bool UserNotificationCenter::hasNotificationServer()
+{
+    return d->ensureBus() && !d->serverOwner.isEmpty();
+}
+
 void UserNotificationCenter::deliverNotification(const UserNotification &notification)
 {
     if (QThread::currentThread() != thread()) {

@@ -49,6 +49,11 @@ public:
     // notification server. Any thread; returns without waiting for the server.
     void deliverNotification(const UserNotification &notification);
 
+    // Whether a notification server runs on the session bus now, so that what is delivered can
+    // reach the user; false without a session bus. Main thread; asks the bus daemon (not the
+    // server) at most once, and follows the server's comings and goings after that.
+    bool hasNotificationServer();
+
 Q_SIGNALS:
     // The server accepted `notification`; its identifier is set. Emitted on the main thread.
     void delivered(const platform::UserNotification &notification);

@@ -1,75 +1,87 @@
 #include "QVImageFileWriter.h"
 
-#include "Image.h"
+#include "QVExportFailure.h"
+#include "QVJpegEncoder.h"
 #include "QVPngEncoder.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
-#include <QPainter>
-#include <QFile>
-#include <QSaveFile>
-#include <QImageWriter>
+#include <QRandomGenerator>
 
-Q_LOGGING_CATEGORY(lcImageFileWriter, "tandrel.renderer.writer")
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // 72 dots per inch, as dots per metre.
+constexpr int kDotsPerInch = 72;
 constexpr int kDotsPerMeter72 = 2835;
 
-QImage prepared(const QImage &image, QVImageFileWriter::Format format)
+QByteArray tiff(const QImage &image)
 {
-    QImage out;
-    if (format == QVImageFileWriter::Format::JPEG) {
-        // JPEG has no alpha: what is transparent comes out white, not black.
-        out = QImage(image.size(), QImage::Format_RGB32);
-        out.fill(Qt::white);
-        QPainter painter(&out);
-        painter.drawImage(0, 0, image);
-        painter.end();
-    } else {
-        out = image;
-    }
+    QImage out = image;
     out.setDotsPerMeterX(kDotsPerMeter72);
     out.setDotsPerMeterY(kDotsPerMeter72);
-    out.setColorSpace(image.colorSpace());
-    return out;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    writer.setCompression(1); // LZW
+    return writer.write(out) ? bytes : QByteArray();
 }
 
-bool writeTo(QIODevice *device, const QImage &image, QVImageFileWriter::Format format,
-             QString *error)
+// All of `bytes` to `fd`, however the kernel splits it; 0 or the errno that stopped it.
+int writeAll(int fd, const QByteArray &bytes)
 {
-    if (format == QVImageFileWriter::Format::PNG) {
-        const QByteArray png = QVPngEncoder::encode(image, kDotsPerMeter72);
-        if (png.isEmpty()) {
-            *error = QStringLiteral("cannot encode a %1 x %2 image").arg(image.width()).arg(image.height());
-            return false;
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
         }
-        if (device->write(png) != png.size()) {
-            *error = device->errorString();
-            return false;
-        }
-        return true;
+        if (n == 0)
+            return ENOSPC; // a write that makes no progress: nothing more fits
+        data += n;
+        left -= n;
     }
-    QImageWriter writer(device, QVImageFileWriter::extension(format).toLatin1());
-    switch (format) {
-    case QVImageFileWriter::Format::PNG:
-        break; // above
-    case QVImageFileWriter::Format::JPEG:
-        writer.setQuality(100);
-        break;
-    case QVImageFileWriter::Format::TIFF:
-        writer.setCompression(1); // LZW
-        break;
+    return 0;
+}
+
+// `bytes` into the new file at `path`, synced when asked, and closed: 0 or the errno of the
+// step that failed (the file is then removed). `exclusive` refuses an existing file.
+int writeFile(const QByteArray &native, const QByteArray &bytes, bool sync, bool exclusive, const char **step)
+{
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
+    *step = "create";
+    const int fd = ::open(native.constData(), flags, 0666);
+    if (fd < 0)
+        return errno;
+    *step = "write";
+    int error = writeAll(fd, bytes);
+    if (error == 0 && sync && ::fsync(fd) != 0) {
+        *step = "sync";
+        error = errno;
     }
-    if (writer.write(prepared(image, format)))
-        return true;
-    *error = writer.errorString();
-    return false;
+    // A close can report what the writes could not (a network file system's delayed error).
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) {
+        *step = "close";
+        error = errno;
+    }
+    if (error != 0)
+        ::unlink(native.constData());
+    return error;
 }
 
 } // namespace
@@ -91,72 +103,97 @@ QByteArray QVImageFileWriter::encode(const QImage &image, Format format)
 {
     if (image.isNull())
         return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QString error;
-    if (!writeTo(&buffer, image, format, &error)) {
-        qCWarning(lcImageFileWriter, "cannot encode image: %s", qPrintable(error));
-        return {};
+    switch (format) {
+    case Format::PNG:
+        return QVPngEncoder::encode(image, kDotsPerMeter72);
+    case Format::JPEG:
+        return QVJpegEncoder::encode(image, kDotsPerInch);
+    case Format::TIFF:
+        return tiff(image);
     }
-    return bytes;
+    return {};
 }
 
 bool QVImageFileWriter::write(const QImage &image, const QString &path, Format format, Write mode)
 {
     if (image.isNull()) {
-        qCWarning(lcImageFileWriter, "no image for %s", qPrintable(path));
+        QVExportFailure::report(QStringLiteral("no image for %1").arg(path));
         return false;
     }
-    if (mode == Write::Scratch) {
-        QFile file(path);
-        QString error;
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !writeTo(&file, image, format, &error)) {
-            qCWarning(lcImageFileWriter, "cannot write %s: %s", qPrintable(path),
-                      qPrintable(error.isEmpty() ? file.errorString() : error));
-            file.close();
-            file.remove();
-            return false;
-        }
-        return true;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcImageFileWriter, "cannot write %s: %s", qPrintable(path),
-                  qPrintable(file.errorString()));
+    const QByteArray bytes = encode(image, format);
+    if (bytes.isEmpty()) {
+        QVExportFailure::report(QStringLiteral("cannot encode the %1 x %2 image for %3")
+                                    .arg(image.width())
+                                    .arg(image.height())
+                                    .arg(path));
         return false;
     }
-    QString error;
-    if (!writeTo(&file, image, format, &error)) {
-        file.cancelWriting();
-        qCWarning(lcImageFileWriter, "cannot write %s: %s", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    if (!file.commit()) {
-        qCWarning(lcImageFileWriter, "cannot write %s: %s", qPrintable(path),
-                  qPrintable(file.errorString()));
-        return false;
-    }
-    return true;
+    return writeBytes(bytes, path, mode);
 }
 
 bool QVImageFileWriter::writeBytes(const QByteArray &bytes, const QString &path, Write mode)
 {
+    const QByteArray target = QFile::encodeName(path);
+    const char *step = "write";
     if (mode == Write::Scratch) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
+        const int error = writeFile(target, bytes, false, false, &step);
+        if (error == 0)
             return true;
-        qCWarning(lcImageFileWriter, "cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
-        file.close();
-        file.remove();
+        QVExportFailure::report(error, error == EACCES || error == EROFS ? QFileInfo(path).absolutePath() : path, step);
         return false;
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // A temporary name beside the file, so the rename stays on one file system.
+    const QFileInfo info(path);
+    int error = EEXIST;
+    QByteArray temporary;
+    for (int attempt = 0; attempt < 8 && error == EEXIST; ++attempt) {
+        temporary = QFile::encodeName(info.absoluteDir().filePath(
+            QStringLiteral(".%1.%2.tmp").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'))));
+        error = writeFile(temporary, bytes, true, true, &step);
+    }
+    if (error == 0 && std::rename(temporary.constData(), target.constData()) != 0) {
+        error = errno;
+        step = "rename";
+        ::unlink(temporary.constData());
+    }
+    if (error == 0)
         return true;
-    qCWarning(lcImageFileWriter, "cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
-    file.cancelWriting();
+    QVExportFailure::report(error, error == EACCES || error == EROFS ? info.absolutePath() : path, step);
     return false;
+}
+
+bool QVImageFileWriter::makeFolder(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // Down from the nearest folder that exists, so the error names the one that failed.
+    QStringList missing;
+    QString at = clean;
+    struct stat status {};
+    while (::stat(QFile::encodeName(at).constData(), &status) != 0) {
+        if (errno != ENOENT) {
+            QVExportFailure::report(errno, at, "reach");
+            return false;
+        }
+        const QFileInfo up(at);
+        if (up.fileName().isEmpty())
+            break;
+        missing.prepend(up.fileName());
+        at = up.absolutePath();
+    }
+    if (missing.isEmpty() && !S_ISDIR(status.st_mode)) {
+        QVExportFailure::report(ENOTDIR, at, "create folder");
+        return false;
+    }
+    for (const QString &name : std::as_const(missing)) {
+        const QString parent = at;
+        at = QDir(at).filePath(name);
+        if (::mkdir(QFile::encodeName(at).constData(), 0777) != 0 && errno != EEXIST) {
+            const int error = errno;
+            QVExportFailure::report(error, error == ENOSPC || error == EDQUOT ? at : parent, "create folder in");
+            return false;
+        }
+    }
+    return true;
 }
 
 QByteArray QVImageFileWriter::appIconsetContents(const QJsonArray &images)

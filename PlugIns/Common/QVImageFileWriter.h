@@ -1,10 +1,12 @@
 #pragma once
-// QVImageFileWriter: writes one export image file. Every file is written to a temporary name
-// beside its destination and renamed into place only once it is complete, so a failed write
-// never leaves a half-written file under the real name (an existing file stays as it was).
+// QVImageFileWriter: writes one export image file. A file is encoded in memory first and then
+// written with checks on every step (each write, the sync, the close, the rename), so a full
+// disk or a refused folder is a failure reported with its cause (QVExportFailure), never a
+// short or empty file taken for a written one.
 //
-// PNG keeps alpha (QVPngEncoder); JPEG is quality 100, drawn over white where the image is transparent; TIFF
-// is LZW-compressed. Every file says 72 dpi.
+// PNG keeps alpha (QVPngEncoder); JPEG is quality 100 with every colour sample kept
+// (QVJpegEncoder), drawn over white where the image is transparent; TIFF is LZW-compressed.
+// Every file says 72 dpi.
 //
 // Threading: no state; any thread.
 
@@ -17,16 +19,20 @@ class QVImageFileWriter {
 public:
     enum class Format { PNG, JPEG, TIFF };
 
-    // Durable: the file is synced and renamed into place (a crash leaves the old file or the
-    // new one). Scratch: written straight, for files inside a folder that is itself moved into
-    // place or thrown away.
+    // Durable: written under a temporary name beside the file, synced and renamed into place (a
+    // crash or a failure leaves the old file or the new one). Scratch: written straight, for
+    // files inside a folder that is itself moved into place or thrown away (a failed file is
+    // removed).
     enum class Write { Durable, Scratch };
 
-    // False, with the reason logged, when the image is null or the file could not be written.
+    // False, with the reason reported, when the image is null or the file could not be written.
     static bool write(const QImage &image, const QString &path, Format format, Write mode = Write::Durable);
 
-    // `bytes` as the file at `path`, durably or as scratch as above; false, logged, on failure.
+    // `bytes` as the file at `path`, durably or as scratch as above; false, reported, on failure.
     static bool writeBytes(const QByteArray &bytes, const QString &path, Write mode = Write::Durable);
+
+    // The folder and any missing parents; false, reported with its cause, when one cannot be made.
+    static bool makeFolder(const QString &folder);
 
     // The Contents.json of an asset catalogue's app icon set, listing `images` (its "images"
     // entries: idiom, size, scale, filename, ...), indented as Xcode writes it.

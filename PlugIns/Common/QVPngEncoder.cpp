@@ -531,16 +531,17 @@ bool deflatePiece(const QImage &pixels, int bpp, bool lastPiece, Piece &piece)
 class RecentEncodes {
 public:
     // The shared result for (key, density), and whether the caller is the one to make it.
-    std::pair<std::shared_future<QByteArray>, std::shared_ptr<std::promise<QByteArray>>> claim(qint64 key, int dotsPerMeter)
+    std::pair<std::shared_future<QByteArray>, std::shared_ptr<std::promise<QByteArray>>> claim(qint64 key, int dotsPerMeter,
+                                                                                              bool alwaysRGBA)
     {
         std::lock_guard<std::mutex> locker(m_lock);
         for (const Entry &entry : m_entries)
-            if (entry.key == key && entry.dotsPerMeter == dotsPerMeter)
+            if (entry.key == key && entry.dotsPerMeter == dotsPerMeter && entry.alwaysRGBA == alwaysRGBA)
                 return {entry.png, nullptr};
         auto mine = std::make_shared<std::promise<QByteArray>>();
         if (m_entries.size() >= kKept)
             m_entries.pop_front();
-        m_entries.push_back({key, dotsPerMeter, mine->get_future().share()});
+        m_entries.push_back({key, dotsPerMeter, alwaysRGBA, mine->get_future().share()});
         return {m_entries.back().png, mine};
     }
 
@@ -550,32 +551,33 @@ private:
     struct Entry {
         qint64 key;
         int dotsPerMeter;
+        bool alwaysRGBA;
         std::shared_future<QByteArray> png;
     };
     std::mutex m_lock;
     std::deque<Entry> m_entries;
 };
 
-QByteArray encodeImage(const QImage &image, int dotsPerMeter);
+QByteArray encodeImage(const QImage &image, int dotsPerMeter, bool alwaysRGBA);
 
 } // namespace
 
-QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter)
+QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter, bool alwaysRGBA)
 {
     if (image.isNull())
         return {};
-    static RecentEncodes recent;
-    auto [png, mine] = recent.claim(image.cacheKey(), dotsPerMeter);
+    static RecentEncodes &recent = *new RecentEncodes; // never destroyed: encodes may outlive exit
+    auto [png, mine] = recent.claim(image.cacheKey(), dotsPerMeter, alwaysRGBA);
     // Whoever waits here waits for an encode that is running on another thread (which runs
     // every piece of it that nobody else has started), never for queued work.
     if (mine)
-        mine->set_value(encodeImage(image, dotsPerMeter));
+        mine->set_value(encodeImage(image, dotsPerMeter, alwaysRGBA));
     return png.get();
 }
 
 namespace {
 
-QByteArray encodeImage(const QImage &image, int dotsPerMeter)
+QByteArray encodeImage(const QImage &image, int dotsPerMeter, bool alwaysRGBA)
 {
     // Premultiplied ARGB32, the canvas format, is what every export image is already in.
     const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied
@@ -602,15 +604,15 @@ QByteArray encodeImage(const QImage &image, int dotsPerMeter)
         platform::concurrentFor(qsizetype(pieces.size()), [&](qsizetype i) { work(pieces[size_t(i)]); });
     };
 
-    // Opaque images are stored without alpha.
+    // Opaque images are stored without alpha, unless the caller wants it kept.
     std::atomic<bool> translucent{false};
-    if (pixels.hasAlphaChannel()) {
+    if (!alwaysRGBA && pixels.hasAlphaChannel()) {
         forEachPiece([&](Piece &piece) {
             if (!translucent.load(std::memory_order_relaxed) && isTranslucent(pixels, piece.firstRow, piece.lastRow))
                 translucent = true;
         });
     }
-    const bool opaque = !translucent;
+    const bool opaque = !alwaysRGBA && !translucent;
     const int bpp = opaque ? 3 : 4;
 
     std::atomic<bool> failed{false};

@@ -7,7 +7,7 @@
 // follow; the Adler-32 sums of the pieces are combined. Each pool thread keeps its compressor
 // and scratch buffers from file to file.
 //
-// Output: 8-bit RGBA (RGB when the image is opaque), straight (not premultiplied) alpha, an sRGB
+// Output: 8-bit RGBA (RGB when the image is opaque, unless alwaysRGBA), straight (not premultiplied) alpha, an sRGB
 // chunk for sRGB images or the ICC profile for others, and a pHYs chunk for the given density.
 // Decoders see an ordinary PNG.
 //
@@ -19,6 +19,7 @@
 
 class QVPngEncoder {
 public:
-    // Empty on failure (a null image, or one too large to encode).
-    static QByteArray encode(const QImage &image, int dotsPerMeter = 2835);
+    // Empty on failure (a null image, or one too large to encode). `alwaysRGBA` keeps the alpha
+    // channel of an opaque image, for readers that expect 32-bit pixels.
+    static QByteArray encode(const QImage &image, int dotsPerMeter = 2835, bool alwaysRGBA = false);
 };

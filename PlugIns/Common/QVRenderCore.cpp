@@ -2,12 +2,14 @@
 
 #include "BitmapRepresentationCategory.h"
 #include "LanczosResampler.h"
+#include "QVExportFailure.h"
 #include "QVExportNotification.h"
 #include "QVRenderJob.h"
 #include "RendererImageFunctions.h"
 
 #include "ColorConversion.h"
 #include "Dispatch.h"
+#include "Strings.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -122,13 +124,22 @@ bool QVRenderCore::queueRender(std::shared_ptr<QVRenderJob> job, std::function<v
 void QVRenderCore::runExport(const QString &path, std::function<bool()> write,
                              QVRendererInterface::ExportCompletion completion)
 {
-    auto task = [path, write = std::move(write), completion = std::move(completion)] {
+    auto task = [path, write = std::move(write), completion = std::move(completion), outcome = m_lastExport] {
+        QVExportFailure::Scope failure;
         const bool written = write();
-        platform::dispatchMain([path, written, completion] {
-            if (written)
+        // An export that failed without saying why still says that nothing was written.
+        QString reason = failure.reason();
+        if (!written && reason.isEmpty())
+            reason = platform::localizedString("QVInterfaceString", QStringLiteral("no files were written"));
+        platform::dispatchMain([path, written, reason, completion, outcome] {
+            if (written) {
+                *outcome = {path, QString()};
                 QVExportNotification::send(path, QFileInfo(path).fileName());
-            else
-                qCWarning(lcRenderCore, "export to %s failed; nothing was announced", qPrintable(path));
+            } else {
+                *outcome = {QString(), reason};
+                qCWarning(lcRenderCore, "export to %s failed (%s); nothing was announced", qPrintable(path),
+                          qPrintable(reason));
+            }
             if (completion)
                 completion(!written);
         });
@@ -136,6 +147,13 @@ void QVRenderCore::runExport(const QString &path, std::function<bool()> write,
     // Behind every render already queued, so the files hold the finished images.
     if (!async(task))
         platform::dispatchGlobal(std::move(task));
+}
+
+void QVRenderCore::endExport(const QString &failureReason, const QVRendererInterface::ExportCompletion &completion)
+{
+    *m_lastExport = {QString(), failureReason};
+    if (completion)
+        completion(true);
 }
 
 std::shared_ptr<QVIconPrototype> QVRenderCore::prototype(int slot) const

@@ -71,11 +71,18 @@ public:
                      std::function<void()> deliver);
 
     // Main thread. The tail of every export: `write` runs behind every render already queued
-    // (on the worker pool before the first start) and answers whether every file is in place;
-    // then, on the main thread, the export notification for `path` and completion(false), or a
-    // log line and completion(true). Nothing is ever announced for an export that failed.
+    // (on the worker pool before the first start), inside a QVExportFailure scope, and answers
+    // whether every file is in place; then, on the main thread, the outcome is kept
+    // (lastExportOutcome) and the export notification for `path` sent with completion(false),
+    // or, with the scope's reason as the outcome, a log line and completion(true). Nothing is
+    // ever announced for an export that failed.
     void runExport(const QString &path, std::function<bool()> write,
                    QVRendererInterface::ExportCompletion completion);
+    // Main thread. An export that ends before anything is written: cancelled (no reason) or
+    // refused (`failureReason`); the outcome is kept and completion(true) called at once.
+    void endExport(const QString &failureReason, const QVRendererInterface::ExportCompletion &completion);
+    // Main thread.
+    QVRendererInterface::ExportOutcome lastExportOutcome() const { return *m_lastExport; }
 
     std::shared_ptr<QVIconPrototype> prototype(int slot) const;
     void setPrototype(int slot, std::shared_ptr<QVIconPrototype> prototype);
@@ -138,4 +145,7 @@ private:
     std::vector<std::shared_ptr<QVIconPrototype>> m_prototypes;
     quint32 m_status = 0;
     QVRendererInterface::ScreenScaleProvider m_screenScale;
+    // Shared with the exports' tails, which may end after the renderer has gone. Main thread.
+    std::shared_ptr<QVRendererInterface::ExportOutcome> m_lastExport =
+        std::make_shared<QVRendererInterface::ExportOutcome>();
 };

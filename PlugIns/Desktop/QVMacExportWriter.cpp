@@ -1,7 +1,7 @@
 #include "QVMacExportWriter.h"
 
 #include "BitmapRepresentationCategory.h"
-#include "Dispatch.h"
+#include "QVExportFailure.h"
 #include "QVStagedDestination.h"
 
 #include <QDir>
@@ -41,14 +41,6 @@ QImage bitmapOf(const Image &image)
 {
     Image copy = image;
     return BitmapRepresentationCategory::copyCGImage(copy);
-}
-
-bool makeFolder(const QString &folder)
-{
-    if (QDir().mkpath(folder))
-        return true;
-    qCWarning(lcMacExport, "cannot create folder %s", qPrintable(folder));
-    return false;
 }
 
 // The folder's .directory text with its [Desktop Entry] Icon key set to `icon`, other lines
@@ -100,7 +92,7 @@ bool QVMacExportWriter::writePNG(const QString &folder, const QString &name, con
     const QString path = QDir(folder).filePath(name);
     const QImage bitmap = bitmapOf(image);
     if (bitmap.isNull()) {
-        qCWarning(lcMacExport, "no image to write as %s", qPrintable(path));
+        QVExportFailure::report(QStringLiteral("no image to write as %1").arg(path));
         return false;
     }
     return QVImageFileWriter::write(bitmap, path, Format::PNG, mode);
@@ -108,10 +100,10 @@ bool QVMacExportWriter::writePNG(const QString &folder, const QString &name, con
 
 bool QVMacExportWriter::writeIconset(const ImageSet &images, const QString &folder, Write mode)
 {
-    if (!makeFolder(folder))
+    if (!QVImageFileWriter::makeFolder(folder))
         return false;
     // Side by side: the files are independent, and encoding is the export's whole cost.
-    return platform::concurrentAll(qsizetype(kIconsetFiles.size()), [&](qsizetype i) {
+    return QVExportFailure::concurrentAll(qsizetype(kIconsetFiles.size()), [&](qsizetype i) {
         const IconsetFile &file = kIconsetFiles[size_t(i)];
         return writePNG(folder, QString::fromLatin1(file.name), images[file.slot], mode);
     });
@@ -131,11 +123,11 @@ QString QVMacExportWriter::imageSetFileName(const QSize &pixels, bool isRetina, 
 bool QVMacExportWriter::writeImageSetFile(const Image &image, const QString &folder, bool isRetina,
                                           Format format)
 {
-    if (!makeFolder(folder))
+    if (!QVImageFileWriter::makeFolder(folder))
         return false;
     const QImage bitmap = bitmapOf(image);
     if (bitmap.isNull()) {
-        qCWarning(lcMacExport, "no image to write into %s", qPrintable(folder));
+        QVExportFailure::report(QStringLiteral("no image to write into %1").arg(folder));
         return false;
     }
     return QVImageFileWriter::write(
@@ -144,9 +136,9 @@ bool QVMacExportWriter::writeImageSetFile(const Image &image, const QString &fol
 
 bool QVMacExportWriter::writeImageSet(const ImageSet &images, const QString &folder, Format format)
 {
-    if (!makeFolder(folder))
+    if (!QVImageFileWriter::makeFolder(folder))
         return false;
-    return platform::concurrentAll(qsizetype(kImageSetOrder.size()), [&](qsizetype i) {
+    return QVExportFailure::concurrentAll(qsizetype(kImageSetOrder.size()), [&](qsizetype i) {
         const Slot slot = kImageSetOrder[size_t(i)];
         return writeImageSetFile(images[slot], folder, isRetinaSlot(slot), format);
     });
@@ -167,7 +159,7 @@ bool QVMacExportWriter::runIconutil(const QString &iconsetPath, const QString &o
 {
     const QString program = iconutilPath();
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
-        qCWarning(lcMacExport, "iconutil not found at %s", qPrintable(program));
+        QVExportFailure::report(QStringLiteral("iconutil not found at %1").arg(program));
         return false;
     }
     QProcess iconutil;
@@ -176,11 +168,11 @@ bool QVMacExportWriter::runIconutil(const QString &iconsetPath, const QString &o
     iconutil.start(program, {QStringLiteral("-c"), QStringLiteral("icns"), QStringLiteral("-o"), outputPath,
                              iconsetPath});
     if (!iconutil.waitForStarted()) {
-        qCWarning(lcMacExport, "cannot start %s: %s", qPrintable(program), qPrintable(iconutil.errorString()));
+        QVExportFailure::report(QStringLiteral("cannot start %1: %2").arg(program, iconutil.errorString()));
         return false;
     }
     if (!iconutil.waitForFinished(kIconutilTimeoutMs)) {
-        qCWarning(lcMacExport, "iconutil did not finish within %d s", kIconutilTimeoutMs / 1000);
+        QVExportFailure::report(QStringLiteral("iconutil did not finish within %1 s").arg(kIconutilTimeoutMs / 1000));
         iconutil.kill();
         iconutil.waitForFinished();
         return false;
@@ -188,10 +180,12 @@ bool QVMacExportWriter::runIconutil(const QString &iconsetPath, const QString &o
     const int status = iconutil.exitStatus() == QProcess::NormalExit ? iconutil.exitCode() : -1;
     if (status != 0) {
         qCWarning(lcMacExport, "error %d", status);
+        // What iconutil said is in the log above (its errors go to ours).
+        QVExportFailure::report(QStringLiteral("iconutil could not make the icns file (status %1)").arg(status));
         return false;
     }
     if (!QFileInfo(outputPath).isFile()) {
-        qCWarning(lcMacExport, "iconutil wrote no %s", qPrintable(outputPath));
+        QVExportFailure::report(QStringLiteral("iconutil wrote no %1").arg(outputPath));
         return false;
     }
     return true;
@@ -222,26 +216,31 @@ bool QVMacExportWriter::writeAppIconset(const ImageSet &images, const QString &f
     return QVImageFileWriter::writeAppIconsetContents(appIconsetContents(), folder);
 }
 
-bool QVMacExportWriter::writeFolderIconFiles(const Image &image, const QString &folder,
-                                             const QString &finalFolder)
+bool QVMacExportWriter::writeFolderIconFile(qsizetype index, const Image &image, const QString &path,
+                                            const QString &finalFolder)
 {
-    if (!writePNG(folder, QString::fromLatin1(kFolderIconName), image))
-        return false;
-    const QString iconPath = QDir(finalFolder).filePath(QString::fromLatin1(kFolderIconName));
+    if (index == 0)
+        return writePNG(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), image, Write::Scratch);
 
     // The .directory file that KDE's file managers read; an existing one keeps its other keys.
-    const QString entryPath = QDir(folder).filePath(QStringLiteral(".directory"));
+    const QString iconPath = QDir(finalFolder).filePath(QString::fromLatin1(kFolderIconFiles[0]));
+    const QString existingPath = QDir(finalFolder).filePath(QString::fromLatin1(kFolderIconFiles[1]));
     QByteArray existing;
-    QFile old(entryPath);
+    QFile old(existingPath);
     if (old.exists()) {
         if (old.size() > kMaxDirectoryFileBytes || !old.open(QIODevice::ReadOnly)) {
-            qCWarning(lcMacExport, "cannot update %s", qPrintable(entryPath));
+            QVExportFailure::report(QStringLiteral("cannot update %1").arg(existingPath));
             return false;
         }
         existing = old.read(kMaxDirectoryFileBytes);
         old.close();
     }
-    return QVImageFileWriter::writeBytes(directoryEntryWithIcon(existing, iconPath), entryPath);
+    return QVImageFileWriter::writeBytes(directoryEntryWithIcon(existing, iconPath), path, Write::Scratch);
+}
+
+QStringList QVMacExportWriter::folderIconFileNames()
+{
+    return {QString::fromLatin1(kFolderIconFiles[0]), QString::fromLatin1(kFolderIconFiles[1])};
 }
 
 bool QVMacExportWriter::setFolderIconAttribute(const QString &folder)
@@ -251,7 +250,7 @@ bool QVMacExportWriter::setFolderIconAttribute(const QString &folder)
         qCInfo(lcMacExport, "no %s: folder icon left to the .directory file", kGioProgram);
         return false;
     }
-    const QString icon = QDir(folder).filePath(QString::fromLatin1(kFolderIconName));
+    const QString icon = QDir(folder).filePath(QString::fromLatin1(kFolderIconFiles[0]));
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(gio, {QStringLiteral("set"), QStringLiteral("-t"), QStringLiteral("string"), folder,

@@ -1,7 +1,8 @@
 #pragma once
 // QVMacExportWriter: the macOS renderer's file writers, working on the images to be written
 // (one per slot, already chosen between plain and masked). Each returns whether every file was
-// written; what failed is logged. None of them ever hands a null image to a file writer.
+// written; what failed is reported (QVExportFailure). None of them ever hands a null image to a
+// file writer.
 //
 // Threading: no state; any thread. convertIconsetToICNS blocks its thread until iconutil ends.
 
@@ -11,6 +12,7 @@
 
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -72,14 +74,17 @@ public:
     static bool writeAppIconset(const ImageSet &images, const QString &folder);
     static QByteArray appIconsetContents();
 
-    // The icon file and the .directory entry that point file managers at it, written into
-    // `folder`; `finalFolder` is where that folder will be once the export is complete.
-    static bool writeFolderIconFiles(const platform::Image &image, const QString &folder,
-                                     const QString &finalFolder);
+    // The folder icon's files: the icon, and the .directory entry that points file managers at
+    // it (an existing one in the folder keeps its other keys).
+    static constexpr std::array<const char *, 2> kFolderIconFiles{".folder-icon.png", ".directory"};
+    static QStringList folderIconFileNames();
+    // File `index` of kFolderIconFiles written at `path`, for `finalFolder`, the folder that
+    // bears the icon once the export is complete.
+    static bool writeFolderIconFile(qsizetype index, const platform::Image &image, const QString &path,
+                                    const QString &finalFolder);
     // Best effort: the GIO custom-icon attribute on `folder` (file managers of the GNOME
     // family read it). False, logged, where GIO is missing or refuses.
     static bool setFolderIconAttribute(const QString &folder);
-    static constexpr const char *kFolderIconName = ".folder-icon.png";
 
     // libexec/tandrel/iconutil beside this plug-in's lib/tandrel/PlugIns folder.
     static QString iconutilPath();

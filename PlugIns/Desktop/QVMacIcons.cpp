@@ -4,7 +4,7 @@
 #include "ColorConversion.h"
 #include "Dispatch.h"
 #include "QVDesktopResources.h"
-#include "QVMacExportDialog.h"
+#include "QVExportFailure.h"
 #include "QVMacExportWriter.h"
 #include "QVMaskController.h"
 #include "QVRenderCore.h"
@@ -12,6 +12,7 @@
 #include "QVSlotDelivery.h"
 #include "QVStagedDestination.h"
 #include "RendererImageFunctions.h"
+#include "Strings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -302,14 +303,13 @@ void QVMacIcons::makeFolderWithIconAt(const QString &folder, ExportCompletion co
     const QString path = QVStagedDestination::absolutePath(folder);
     const auto state = d;
     d->core.runExport(path, [state, path] {
-        // A new folder only: an existing one may hold the user's files.
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-            qCWarning(lcMacIcons, "%s exists already", qPrintable(path));
-            return false;
-        }
         const Image icon = state->writtenImages()[Slot512];
+        const QStringList names = QVMacExportWriter::folderIconFileNames();
         const bool written = QVStagedDestination::writeStaged(path, [&](const QString &staging) {
-            return QDir().mkpath(staging) && QVMacExportWriter::writeFolderIconFiles(icon, staging, path);
+            return QVImageFileWriter::makeFolder(staging)
+                   && QVExportFailure::concurrentAll(names.size(), [&](qsizetype i) {
+                          return QVMacExportWriter::writeFolderIconFile(i, icon, QDir(staging).filePath(names[i]), path);
+                      });
         });
         if (written)
             QVMacExportWriter::setFolderIconAttribute(path);
@@ -322,66 +322,104 @@ void QVMacIcons::makeIconForFolderAt(const QString &folder, ExportCompletion com
     const QString path = QVStagedDestination::absolutePath(folder);
     const auto state = d;
     d->core.runExport(path, [state, path] {
-        const QFileInfo info(path);
-        if (!info.isDir()) {
-            qCWarning(lcMacIcons, "%s is not a folder", qPrintable(path));
+        if (!QFileInfo(path).isDir()) {
+            QVExportFailure::report(QFileInfo::exists(path) ? ENOTDIR : ENOENT, path, "set the icon on");
             return false;
         }
         const Image icon = state->writtenImages()[Slot512];
-        if (!QVMacExportWriter::writeFolderIconFiles(icon, path, path))
+        // Both files or neither: an icon without its .directory entry shows nowhere.
+        if (!QVStagedDestination::writeStagedFiles(path, QVMacExportWriter::folderIconFileNames(),
+                                                   [&](qsizetype i, const QString &file) {
+                                                       return QVMacExportWriter::writeFolderIconFile(i, icon, file, path);
+                                                   }))
             return false;
         QVMacExportWriter::setFolderIconAttribute(path);
         return true;
     }, std::move(completion));
 }
 
+namespace {
+
+using Request = QVRendererInterface::ExportRequest;
+
+QString text(const char *key)
+{
+    return platform::localizedString("QVInterfaceString", QString::fromUtf8(key));
+}
+
+} // namespace
+
 void QVMacIcons::makeIconset(ExportCompletion completion)
 {
-    const QString path = QVMacExportDialog::saveFilePath(QVMacExportDialog::Kind::Iconset);
-    if (path.isEmpty())
-        return completion ? completion(true) : void();
-    makeIconsetAt(path, std::move(completion));
+    const auto destination = askExportDestination({.command = QStringLiteral("makeIconset"),
+                                                   .kind = Request::Kind::NewPath,
+                                                   .title = text("Save Iconset"),
+                                                   .suggestedName = QStringLiteral("Icon.iconset"),
+                                                   .extension = QStringLiteral("iconset"),
+                                                   .folderOutput = true});
+    if (destination.path.isEmpty())
+        return cancelExport(completion);
+    makeIconsetAt(destination.path, std::move(completion));
 }
 
 void QVMacIcons::makeAppIconset(ExportCompletion completion)
 {
-    const QString folder = QVMacExportDialog::existingFolder(QVMacExportDialog::Kind::AppIconset);
-    if (folder.isEmpty())
-        return completion ? completion(true) : void();
-    makeAppIconsetIn(folder, std::move(completion));
+    const auto destination = askExportDestination({.command = QStringLiteral("makeAppIconset"),
+                                                   .kind = Request::Kind::ExistingFolder,
+                                                   .title = text("Choose a Folder for the App Icon Set"),
+                                                   .createdInside = QStringLiteral("AppIcon.appiconset")});
+    if (destination.path.isEmpty())
+        return cancelExport(completion);
+    makeAppIconsetIn(destination.path, std::move(completion));
 }
 
 void QVMacIcons::makeICNS(ExportCompletion completion)
 {
-    const QString path = QVMacExportDialog::saveFilePath(QVMacExportDialog::Kind::ICNS);
-    if (path.isEmpty())
-        return completion ? completion(true) : void();
-    makeICNSAt(path, std::move(completion));
+    const auto destination = askExportDestination({.command = QStringLiteral("makeICNS"),
+                                                   .kind = Request::Kind::NewPath,
+                                                   .title = text("Save ICNS"),
+                                                   .suggestedName = QStringLiteral("Icon.icns"),
+                                                   .extension = QStringLiteral("icns")});
+    if (destination.path.isEmpty())
+        return cancelExport(completion);
+    makeICNSAt(destination.path, std::move(completion));
 }
 
 void QVMacIcons::makeFolderWithIcon(ExportCompletion completion)
 {
-    const QString path = QVMacExportDialog::saveFilePath(QVMacExportDialog::Kind::FolderWithIcon);
-    if (path.isEmpty())
-        return completion ? completion(true) : void();
-    makeFolderWithIconAt(path, std::move(completion));
+    const auto destination = askExportDestination({.command = QStringLiteral("makeFolderWithIcon"),
+                                                   .kind = Request::Kind::NewPath,
+                                                   .title = text("New Folder with Icon"),
+                                                   .suggestedName = text("Icon Folder"),
+                                                   .folderOutput = true});
+    if (destination.path.isEmpty())
+        return cancelExport(completion);
+    makeFolderWithIconAt(destination.path, std::move(completion));
 }
 
 void QVMacIcons::makeIconForFolder(ExportCompletion completion)
 {
-    const QString folder = QVMacExportDialog::existingFolder(QVMacExportDialog::Kind::IconForFolder);
-    if (folder.isEmpty())
-        return completion ? completion(true) : void();
-    makeIconForFolderAt(folder, std::move(completion));
+    const auto destination = askExportDestination({.command = QStringLiteral("makeIconForFolder"),
+                                                   .kind = Request::Kind::ExistingFolder,
+                                                   .title = text("Choose a Folder")});
+    if (destination.path.isEmpty())
+        return cancelExport(completion);
+    makeIconForFolderAt(destination.path, std::move(completion));
 }
 
 void QVMacIcons::makeImageFromIcon(ExportCompletion completion)
 {
-    ImageSetFormat format = ImageSetFormat::PNG;
-    const QString path = QVMacExportDialog::saveImageSetPath(&format);
-    if (path.isEmpty())
-        return completion ? completion(true) : void();
-    makeImageFromIconAt(path, format, std::move(completion));
+    const auto destination = askExportDestination({.command = QStringLiteral("makeImageFromIcon"),
+                                                   .kind = Request::Kind::NewImageSet,
+                                                   .title = text("Save Images"),
+                                                   .suggestedName = text("Icon Images"),
+                                                   .folderOutput = true});
+    if (destination.path.isEmpty())
+        return cancelExport(completion);
+    const ImageSetFormat format = destination.format == 0   ? ImageSetFormat::JPEG
+                                  : destination.format == 2 ? ImageSetFormat::TIFF
+                                                            : ImageSetFormat::PNG;
+    makeImageFromIconAt(destination.path, format, std::move(completion));
 }
 
 void QVMacIcons::silentMakeIconsetToURL(const QUrl &, ExportCompletion) {}

@@ -1,7 +1,7 @@
 #include "QVMobileExportWriter.h"
 
 #include "BitmapRepresentationCategory.h"
-#include "Dispatch.h"
+#include "QVExportFailure.h"
 #include "QVStagedDestination.h"
 
 #include <QDir>
@@ -11,8 +11,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 Q_LOGGING_CATEGORY(lcMobileExport, "tandrel.renderer.mobile.export")
 
@@ -36,14 +34,6 @@ File file(const char *name, Slot slot, int pixels, const char *idiom, const char
 File storeIcon(const char *name)
 {
     return file(name, QVMobileIconInterface::Slot1024, 1024, "ios-marketing", "1024x1024", "1x");
-}
-
-bool makeFolder(const QString &folder)
-{
-    if (QDir().mkpath(folder))
-        return true;
-    qCWarning(lcMobileExport, "cannot create folder %s", qPrintable(folder));
-    return false;
 }
 
 } // namespace
@@ -144,14 +134,11 @@ QList<File> QVMobileExportWriter::writableFiles(const QList<File> &plan, const I
 
 bool QVMobileExportWriter::writePNG(const QString &path, const Image &image, const QSize &pixels, Write mode)
 {
-    if (image.isNull()) {
-        qCWarning(lcMobileExport, "no image to write as %s", qPrintable(path));
-        return false;
-    }
     Image copy = image;
-    const QImage opaque = BitmapRepresentationCategory::CGImageNoAlphaWithSize(copy, QSizeF(pixels));
+    const QImage opaque =
+        image.isNull() ? QImage() : BitmapRepresentationCategory::CGImageNoAlphaWithSize(copy, QSizeF(pixels));
     if (opaque.isNull()) {
-        qCWarning(lcMobileExport, "no image to write as %s", qPrintable(path));
+        QVExportFailure::report(QStringLiteral("no image to write as %1").arg(path));
         return false;
     }
     return QVImageFileWriter::write(opaque, path, QVImageFileWriter::Format::PNG, mode);
@@ -160,11 +147,11 @@ bool QVMobileExportWriter::writePNG(const QString &path, const Image &image, con
 bool QVMobileExportWriter::writeFiles(const QList<File> &plan, const Images &images, const QString &folder,
                                       Write mode)
 {
-    if (!makeFolder(folder))
+    if (!QVImageFileWriter::makeFolder(folder))
         return false;
     const QList<File> files = writableFiles(plan, images);
     // Side by side: the files are independent, and encoding is the export's whole cost.
-    return platform::concurrentAll(files.size(), [&](qsizetype i) {
+    return QVExportFailure::concurrentAll(files.size(), [&](qsizetype i) {
         const File &f = files[i];
         return writePNG(QDir(folder).filePath(f.name), imageFor(f, images), QSize(f.pixels, f.pixels), mode);
     });
@@ -174,7 +161,7 @@ bool QVMobileExportWriter::allImagesPresent(const QList<File> &files, const Imag
 {
     for (const File &f : files) {
         if (imageFor(f, images).isNull()) {
-            qCWarning(lcMobileExport, "no image to write as %s", qPrintable(QDir(folder).filePath(f.name)));
+            QVExportFailure::report(QStringLiteral("no image to write as %1").arg(QDir(folder).filePath(f.name)));
             return false;
         }
     }
@@ -186,29 +173,13 @@ bool QVMobileExportWriter::writeIntoFolder(const QList<File> &plan, const Images
     const QList<File> files = writableFiles(plan, images);
     if (!allImagesPresent(files, images, folder))
         return false;
-    std::vector<std::unique_ptr<QVStagedDestination>> targets;
-    for (const File &f : files) {
-        auto target = std::make_unique<QVStagedDestination>(QDir(folder).filePath(f.name));
-        if (!target->isValid()) {
-            qCWarning(lcMobileExport, "%s", qPrintable(target->errorString()));
-            return false;
-        }
-        targets.push_back(std::move(target));
-    }
-    const bool written = platform::concurrentAll(files.size(), [&](qsizetype i) {
+    QStringList names;
+    for (const File &f : files)
+        names << f.name;
+    return QVStagedDestination::writeStagedFiles(folder, names, [&](qsizetype i, const QString &path) {
         const File &f = files[i];
-        return writePNG(targets[size_t(i)]->stagingPath(), imageFor(f, images), QSize(f.pixels, f.pixels),
-                        Write::Scratch);
+        return writePNG(path, imageFor(f, images), QSize(f.pixels, f.pixels), Write::Scratch);
     });
-    if (!written)
-        return false;
-    for (const auto &target : targets) {
-        if (!target->commit()) {
-            qCWarning(lcMobileExport, "%s", qPrintable(target->errorString()));
-            return false;
-        }
-    }
-    return true;
 }
 
 QByteArray QVMobileExportWriter::appIconsetContents(const QList<File> &plan)

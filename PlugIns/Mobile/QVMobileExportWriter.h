@@ -69,7 +69,7 @@ public:
     static bool allImagesPresent(const QList<File> &files, const Images &images, const QString &folder);
 
     // One PNG without alpha of exactly `pixels`, white where the image is transparent. False
-    // (logged) for a null image or a failed write; a null image never reaches the file writer.
+    // (reported) for a null image or a failed write; a null image never reaches the file writer.
     static bool writePNG(const QString &path, const platform::Image &image, const QSize &pixels,
                          QVImageFileWriter::Write mode = QVImageFileWriter::Write::Durable);
     // The files of `plan` into `folder` (created when missing), side by side.

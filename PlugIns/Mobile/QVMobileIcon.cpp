@@ -5,13 +5,13 @@
 #include "Dispatch.h"
 #include "QVAccessoryVC.h"
 #include "QVEffectController.h"
-#include "QVMobileExportDialog.h"
 #include "QVMobileExportWriter.h"
 #include "QVMobileResources.h"
 #include "QVRenderCore.h"
 #include "QVRenderJob.h"
 #include "QVSlotDelivery.h"
 #include "QVStagedDestination.h"
+#include "Strings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -247,12 +247,10 @@ void QVMobileIcon::exportAt(Export kind, const QString &destination, ExportCompl
     const QString folder = QVStagedDestination::absolutePath(destination);
     const QString path = exportedPath(kind, folder);
     if (!planned || plan.isEmpty()) {
-        if (planned)
-            qCInfo(lcMobileIcon, "no file type chosen: nothing to export");
-        platform::dispatchMain([completion] {
-            if (completion)
-                completion(true);
-        });
+        const QString reason = planned ? platform::localizedString("QVInterfaceString", QStringLiteral("no type of icon was chosen"))
+                                       : platform::localizedString("QVInterfaceString", QStringLiteral("the iPhone and iPad files do not agree"));
+        qCInfo(lcMobileIcon, "nothing to export: %s", qPrintable(reason));
+        d->core.endExport(reason, completion);
         return;
     }
 
@@ -268,27 +266,46 @@ void QVMobileIcon::exportAt(Export kind, const QString &destination, ExportCompl
     }, std::move(completion));
 }
 
-void QVMobileIcon::chooseAndExport(Export kind, ExportCompletion completion)
+void QVMobileIcon::chooseAndExport(const char *command, Export kind, ExportCompletion completion)
 {
-    const QString folder = QVMobileExportDialog::chooseFolder(
-        isIconset(kind) ? QVMobileExportDialog::Kind::Iconset : QVMobileExportDialog::Kind::Icons, familyName(kind),
-        accessoryVC());
-    if (folder.isEmpty()) {
-        if (completion)
-            completion(true);
-        return;
-    }
-    exportAt(kind, folder, std::move(completion));
+    using Request = QVRendererInterface::ExportRequest;
+    const QString title = isIconset(kind) ? QStringLiteral("Choose a Folder for the %@ App Icon Set")
+                                          : QStringLiteral("Choose a Folder for the %@ Icons");
+    // The accessory's boxes are read when the answer comes: exportAt plans from them.
+    const auto destination = askExportDestination(
+        {.command = QLatin1String(command),
+         .kind = Request::Kind::ExistingFolder,
+         .title = platform::formatString(platform::localizedString("QVInterfaceString", title), {familyName(kind)}),
+         .createdInside = isIconset(kind) ? QStringLiteral("AppIcon.appiconset") : QString(),
+         .accessory = accessoryVC()});
+    if (destination.path.isEmpty())
+        return cancelExport(completion);
+    exportAt(kind, destination.path, std::move(completion));
 }
 
-void QVMobileIcon::makeiPhoneIcons(ExportCompletion completion) { chooseAndExport(Export::iPhoneIcons, std::move(completion)); }
-void QVMobileIcon::makeiPhoneIconset(ExportCompletion completion) { chooseAndExport(Export::iPhoneIconset, std::move(completion)); }
-void QVMobileIcon::makeiPadIcons(ExportCompletion completion) { chooseAndExport(Export::iPadIcons, std::move(completion)); }
-void QVMobileIcon::makeiPadIconset(ExportCompletion completion) { chooseAndExport(Export::iPadIconset, std::move(completion)); }
-void QVMobileIcon::makeUniversalIcons(ExportCompletion completion) { chooseAndExport(Export::UniversalIcons, std::move(completion)); }
+void QVMobileIcon::makeiPhoneIcons(ExportCompletion completion)
+{
+    chooseAndExport("makeiPhoneIcons", Export::iPhoneIcons, std::move(completion));
+}
+void QVMobileIcon::makeiPhoneIconset(ExportCompletion completion)
+{
+    chooseAndExport("makeiPhoneIconset", Export::iPhoneIconset, std::move(completion));
+}
+void QVMobileIcon::makeiPadIcons(ExportCompletion completion)
+{
+    chooseAndExport("makeiPadIcons", Export::iPadIcons, std::move(completion));
+}
+void QVMobileIcon::makeiPadIconset(ExportCompletion completion)
+{
+    chooseAndExport("makeiPadIconset", Export::iPadIconset, std::move(completion));
+}
+void QVMobileIcon::makeUniversalIcons(ExportCompletion completion)
+{
+    chooseAndExport("makeUniversalIcons", Export::UniversalIcons, std::move(completion));
+}
 void QVMobileIcon::makeUniversalIconset(ExportCompletion completion)
 {
-    chooseAndExport(Export::UniversalIconset, std::move(completion));
+    chooseAndExport("makeUniversalIconset", Export::UniversalIconset, std::move(completion));
 }
 
 bool QVMobileIcon::performIconForiPhone_7(const QString &folder)

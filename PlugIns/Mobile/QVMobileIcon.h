@@ -65,7 +65,7 @@ public:
 private:
     QVRenderCore &renderCore() const override;
 
-    void chooseAndExport(Export kind, ExportCompletion completion);
+    void chooseAndExport(const char *command, Export kind, ExportCompletion completion);
 
     std::shared_ptr<State> d;
     platform::Image m_mainImage;

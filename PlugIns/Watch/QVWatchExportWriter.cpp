@@ -1,29 +1,18 @@
 #include "QVWatchExportWriter.h"
 
 #include "BitmapRepresentationCategory.h"
-#include "Dispatch.h"
+#include "QVExportFailure.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcWatchExport, "tandrel.renderer.watch.export")
-
 using platform::Image;
 
 namespace {
-
-bool makeFolder(const QString &folder)
-{
-    if (QDir().mkpath(folder))
-        return true;
-    qCWarning(lcWatchExport, "cannot create folder %s", qPrintable(folder));
-    return false;
-}
 
 bool inAppIconset(const QVWatchExportWriter::WatchFile &file)
 {
@@ -34,13 +23,13 @@ bool inAppIconset(const QVWatchExportWriter::WatchFile &file)
 // export's whole cost.
 bool writeFiles(const QVWatchExportWriter::ImageSet &images, const QString &folder, bool appIconsetOnly)
 {
-    if (!makeFolder(folder))
+    if (!QVImageFileWriter::makeFolder(folder))
         return false;
     std::vector<const QVWatchExportWriter::WatchFile *> files;
     for (const auto &file : QVWatchExportWriter::kWatchFiles)
         if (!appIconsetOnly || inAppIconset(file))
             files.push_back(&file);
-    return platform::concurrentAll(qsizetype(files.size()), [&](qsizetype i) {
+    return QVExportFailure::concurrentAll(qsizetype(files.size()), [&](qsizetype i) {
         const auto *file = files[size_t(i)];
         return QVWatchExportWriter::writePNG(folder, QString::fromLatin1(file->name), images[file->slot]);
     });
@@ -54,7 +43,7 @@ bool QVWatchExportWriter::writePNG(const QString &folder, const QString &name, c
     Image copy = image;
     const QImage bitmap = copy.isNull() ? QImage() : BitmapRepresentationCategory::copyCGImage(copy);
     if (bitmap.isNull()) {
-        qCWarning(lcWatchExport, "no image to write as %s", qPrintable(path));
+        QVExportFailure::report(QStringLiteral("no image to write as %1").arg(path));
         return false;
     }
     return QVImageFileWriter::write(bitmap, path, QVImageFileWriter::Format::PNG, mode);

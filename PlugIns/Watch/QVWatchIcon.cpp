@@ -2,15 +2,16 @@
 
 #include "BitmapRepresentationCategory.h"
 #include "ColorConversion.h"
+#include "QVExportFailure.h"
 #include "QVRenderCore.h"
 #include "QVRenderJob.h"
 #include "QVSlotDelivery.h"
 #include "QVStagedDestination.h"
-#include "QVWatchExportDialog.h"
 #include "QVWatchExportWriter.h"
 #include "QVWatchMaskSizes.h"
 #include "QVWatchResources.h"
 #include "RendererImageFunctions.h"
+#include "Strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -372,7 +373,7 @@ void QVWatchIcon::exportAt(Export kind, const QString &destination, ExportComple
     // Behind every render already queued, so the files hold what the panel shows.
     d->core.runExport(path, [state, kind, path] {
         if (path.isEmpty()) {
-            qCWarning(lcWatchIcon, "no destination for the export");
+            QVExportFailure::report(QStringLiteral("no destination for the export"));
             return false;
         }
         const auto images = state->exportImages();
@@ -385,18 +386,29 @@ void QVWatchIcon::exportAt(Export kind, const QString &destination, ExportComple
 
 void QVWatchIcon::makeIconWatch(ExportCompletion completion)
 {
-    const QString path = QVWatchExportDialog::iconsFolderPath();
-    if (path.isEmpty())
-        return completion ? completion(true) : void();
-    exportAt(Export::WatchIcons, path, std::move(completion));
+    using Request = QVRendererInterface::ExportRequest;
+    const auto destination = askExportDestination(
+        {.command = QStringLiteral("makeIconWatch"),
+         .kind = Request::Kind::NewPath,
+         .title = platform::localizedString("QVInterfaceString", QStringLiteral("Save Watch Icons")),
+         .suggestedName = platform::localizedString("QVInterfaceString", QStringLiteral("Watch Icons")),
+         .folderOutput = true});
+    if (destination.path.isEmpty())
+        return cancelExport(completion);
+    exportAt(Export::WatchIcons, destination.path, std::move(completion));
 }
 
 void QVWatchIcon::makeIconsetWatch(ExportCompletion completion)
 {
-    const QString folder = QVWatchExportDialog::iconsetParentFolder();
-    if (folder.isEmpty())
-        return completion ? completion(true) : void();
-    exportAt(Export::WatchIconset, QDir(folder).filePath(QStringLiteral("AppIcon.appiconset")),
+    using Request = QVRendererInterface::ExportRequest;
+    const auto destination = askExportDestination(
+        {.command = QStringLiteral("makeIconsetWatch"),
+         .kind = Request::Kind::ExistingFolder,
+         .title = platform::localizedString("QVInterfaceString", QStringLiteral("Choose a Folder for the App Icon Set")),
+         .createdInside = QStringLiteral("AppIcon.appiconset")});
+    if (destination.path.isEmpty())
+        return cancelExport(completion);
+    exportAt(Export::WatchIconset, QDir(destination.path).filePath(QStringLiteral("AppIcon.appiconset")),
              std::move(completion));
 }
 

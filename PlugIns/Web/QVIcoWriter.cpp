@@ -21,23 +21,6 @@ constexpr int kMaskThreshold = 128;
 void put16(char *at, quint16 value) { qToLittleEndian(value, at); }
 void put32(char *at, quint32 value) { qToLittleEndian(value, at); }
 
-// The bits per pixel a PNG stream holds, from its header (the encoder stores an opaque image
-// without alpha, and the directory should say what the entry is); 32 when it cannot tell.
-quint16 pngBitsPerPixel(const QByteArray &png)
-{
-    // Signature (8), IHDR length and type (8), width, height (8), then bit depth and colour type.
-    if (png.size() < 26)
-        return 32;
-    const int depth = uchar(png[24]);
-    switch (uchar(png[25])) {
-    case 0: return quint16(depth);     // grey
-    case 2: return quint16(3 * depth); // RGB
-    case 3: return quint16(depth);     // palette
-    case 4: return quint16(2 * depth); // grey and alpha
-    default: return quint16(4 * depth); // RGBA
-    }
-}
-
 bool fits(const QImage &image)
 {
     return !image.isNull() && image.width() <= QVIcoWriter::kMaxSide && image.height() <= QVIcoWriter::kMaxSide;
@@ -96,7 +79,8 @@ QByteArray QVIcoWriter::encode(const QList<Entry> &entries)
                       entry.image.height(), kMaxSide);
             return {};
         }
-        QByteArray bytes = entry.encoding == Encoding::Png ? QVPngEncoder::encode(entry.image)
+        // 32-bit RGBA like the bitmap entries, opaque or not: some icon readers take nothing else.
+        QByteArray bytes = entry.encoding == Encoding::Png ? QVPngEncoder::encode(entry.image, 2835, true)
                                                            : bitmapEntry(entry.image);
         if (bytes.isEmpty()) {
             qCWarning(lcIcoWriter, "cannot encode the %d x %d icon entry", entry.image.width(), entry.image.height());
@@ -128,7 +112,7 @@ QByteArray QVIcoWriter::encode(const QList<Entry> &entries)
         record[2] = 0; // no palette
         record[3] = 0; // reserved
         put16(record + 4, 1);  // planes
-        put16(record + 6, entries[i].encoding == Encoding::Png ? pngBitsPerPixel(data[i]) : 32); // bits per pixel
+        put16(record + 6, 32); // bits per pixel: both forms hold RGBA
         put32(record + 8, quint32(data[i].size()));
         put32(record + 12, offset);
         std::memcpy(p + offset, data[i].constData(), size_t(data[i].size()));

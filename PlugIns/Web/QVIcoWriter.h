@@ -7,8 +7,8 @@
 // An entry is either a bitmap (the classic form every reader knows: a BITMAPINFOHEADER with
 // doubled height, 32-bit BGRA rows bottom-up with straight alpha, then the 1-bit AND mask that
 // marks transparent pixels for readers that ignore alpha) or a PNG stream (the compact form for
-// the large sizes, read by everything since Windows Vista; its directory record gives the bits
-// per pixel the stream holds). Entries are 1 to 256 pixels a side;
+// the large sizes, read by everything since Windows Vista), always 8-bit RGBA even for an opaque
+// image, since some readers of icons take nothing else. Entries are 1 to 256 pixels a side;
 // 256 is written as 0 in the directory, as the format says.
 //
 // Pixels are written as they are: the caller converts them to sRGB first, since neither form

@@ -2,16 +2,13 @@
 
 #include "BitmapRepresentationCategory.h"
 #include "ColorConversion.h"
-#include "Dispatch.h"
+#include "QVExportFailure.h"
 
 #include <QDir>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
-
-Q_LOGGING_CATEGORY(lcWebExport, "tandrel.renderer.web.export")
 
 using platform::Image;
 using Format = QVImageFileWriter::Format;
@@ -29,30 +26,25 @@ QImage sizedBitmap(const Image &image, int pixels, const char *what)
 {
     const QImage bitmap = bitmapOf(image);
     if (bitmap.isNull()) {
-        qCWarning(lcWebExport, "no image to write as %s", what);
+        QVExportFailure::report(QStringLiteral("no image to write as %1").arg(QLatin1String(what)));
         return {};
     }
     if (bitmap.size() != QSize(pixels, pixels)) {
-        qCWarning(lcWebExport, "the image for %s is %d x %d, not %d x %d", what, bitmap.width(), bitmap.height(),
-                  pixels, pixels);
+        QVExportFailure::report(QStringLiteral("the image for %1 is %2 x %3, not %4 x %4")
+                                    .arg(QLatin1String(what))
+                                    .arg(bitmap.width())
+                                    .arg(bitmap.height())
+                                    .arg(pixels));
         return {};
     }
     return bitmap;
-}
-
-bool makeFolder(const QString &folder)
-{
-    if (QDir().mkpath(folder))
-        return true;
-    qCWarning(lcWebExport, "cannot create folder %s", qPrintable(folder));
-    return false;
 }
 
 // Runs the jobs side by side: encoding is the export's whole cost, and the files are independent.
 // True when every job succeeded (all of them run either way, so every failure is logged).
 bool runAll(const std::vector<std::function<bool()>> &jobs)
 {
-    return platform::concurrentAll(qsizetype(jobs.size()), [&](qsizetype i) { return jobs[size_t(i)](); });
+    return QVExportFailure::concurrentAll(qsizetype(jobs.size()), [&](qsizetype i) { return jobs[size_t(i)](); });
 }
 
 } // namespace
@@ -61,7 +53,7 @@ bool QVWebExportWriter::writePNG(const Image &image, const QString &path, Write 
 {
     const QImage bitmap = bitmapOf(image);
     if (bitmap.isNull()) {
-        qCWarning(lcWebExport, "no image to write as %s", qPrintable(path));
+        QVExportFailure::report(QStringLiteral("no image to write as %1").arg(path));
         return false;
     }
     return QVImageFileWriter::write(bitmap, path, Format::PNG, mode);
@@ -69,7 +61,7 @@ bool QVWebExportWriter::writePNG(const Image &image, const QString &path, Write 
 
 bool QVWebExportWriter::writeWebClips(const ImageSet &images, const QString &folder, Write mode)
 {
-    if (!makeFolder(folder))
+    if (!QVImageFileWriter::makeFolder(folder))
         return false;
     std::vector<std::function<bool()>> jobs;
     for (const File &file : kWebClipFiles) {
@@ -91,7 +83,7 @@ QByteArray QVWebExportWriter::faviconIco(const ImageSet &images)
             return {};
         const QImage srgb = platform::convertToColorSpace(bitmap, platform::sRGBColorSpace());
         if (srgb.isNull()) {
-            qCWarning(lcWebExport, "cannot convert the %d-pixel favicon entry to sRGB", entry.pixels);
+            QVExportFailure::report(QStringLiteral("cannot convert the %1-pixel favicon entry to sRGB").arg(entry.pixels));
             return {};
         }
         entries.append({srgb, entry.encoding});
@@ -101,7 +93,7 @@ QByteArray QVWebExportWriter::faviconIco(const ImageSet &images)
 
 bool QVWebExportWriter::writeFavicon(const ImageSet &images, const QString &folder, Write mode)
 {
-    if (!makeFolder(folder))
+    if (!QVImageFileWriter::makeFolder(folder))
         return false;
     std::vector<std::function<bool()>> jobs;
     jobs.push_back([&images, &folder, mode] {

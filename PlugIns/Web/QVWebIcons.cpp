@@ -7,9 +7,9 @@
 #include "QVRenderJob.h"
 #include "QVSlotDelivery.h"
 #include "QVStagedDestination.h"
-#include "QVWebExportDialog.h"
 #include "QVWebExportWriter.h"
 #include "QVWebResources.h"
+#include "Strings.h"
 
 #include <QLoggingCategory>
 
@@ -168,18 +168,27 @@ void QVWebIcons::exportAt(Export kind, const QString &destination, ExportComplet
 
 void QVWebIcons::makeWebIcons(ExportCompletion completion)
 {
-    const QString path = QVWebExportDialog::saveFolderPath(Export::WebClips);
-    if (path.isEmpty())
-        return completion ? completion(true) : void();
-    exportAt(Export::WebClips, path, std::move(completion));
+    chooseAndExport(QStringLiteral("makeWebIcons"), Export::WebClips, QStringLiteral("Save Web Clips"),
+                    QStringLiteral("Web Clips"), std::move(completion));
 }
 
 void QVWebIcons::makeFavicon(ExportCompletion completion)
 {
-    const QString path = QVWebExportDialog::saveFolderPath(Export::Favicon);
-    if (path.isEmpty())
-        return completion ? completion(true) : void();
-    exportAt(Export::Favicon, path, std::move(completion));
+    chooseAndExport(QStringLiteral("makeFavicon"), Export::Favicon, QStringLiteral("Save Favicon"),
+                    QStringLiteral("Favicon"), std::move(completion));
+}
+
+void QVWebIcons::chooseAndExport(const QString &command, Export kind, const QString &title, const QString &name,
+                                 ExportCompletion completion)
+{
+    const auto destination = askExportDestination({.command = command,
+                                                   .kind = ExportRequest::Kind::NewPath,
+                                                   .title = platform::localizedString("QVInterfaceString", title),
+                                                   .suggestedName = platform::localizedString("QVInterfaceString", name),
+                                                   .folderOutput = true});
+    if (destination.path.isEmpty())
+        return cancelExport(completion);
+    exportAt(kind, destination.path, std::move(completion));
 }
 
 bool QVWebIcons::prepareWebClipFrom(const QVIconPrototype &prototype, const QString &filePath)

@@ -46,6 +46,10 @@ private:
 
     // Queues the slot's render of `image`, which this renderer's caller no longer touches.
     void enqueue(Slot slot, const platform::Image &image);
+    // An entry point: the destination asked for (the dialog titled `title`, offering `name`),
+    // then the export, or the cancel.
+    void chooseAndExport(const QString &command, Export kind, const QString &title, const QString &name,
+                         ExportCompletion completion);
 
     std::shared_ptr<State> d;
     platform::Image m_mainImage;

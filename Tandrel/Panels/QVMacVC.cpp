@@ -250,55 +250,9 @@ void QVMacVC::syncDockControls()
 
 // --- Exports ----------------------------------------------------------------------------------
 
-void QVMacVC::runMacExport(const ExportRequest &request,
-                           std::function<void(QVMacIconsInterface &, const ExportDestination &, ExportCompletion)> send)
-{
-    runExport(request, [this, send](const ExportDestination &destination, ExportCompletion completion) {
-        if (m_macIcons)
-            send(*m_macIcons, destination, std::move(completion));
-    });
-}
-
-void QVMacVC::createMacIconset()
-{
-    runMacExport({QStringLiteral("createMacIconset"), ExportRequest::Kind::NewPath, QStringLiteral("Icon.iconset"),
-                  QStringLiteral("iconset")},
-                 [](Mac &icons, const ExportDestination &d, ExportCompletion c) { icons.makeIconsetAt(d.path, std::move(c)); });
-}
-
-void QVMacVC::createMacAppIconset()
-{
-    runMacExport({QStringLiteral("createMacAppIconset"), ExportRequest::Kind::ExistingFolder, QString(), QString()},
-                 [](Mac &icons, const ExportDestination &d, ExportCompletion c) { icons.makeAppIconsetIn(d.path, std::move(c)); });
-}
-
-void QVMacVC::createMacICNS()
-{
-    runMacExport({QStringLiteral("createMacICNS"), ExportRequest::Kind::NewPath, QStringLiteral("Icon.icns"),
-                  QStringLiteral("icns")},
-                 [](Mac &icons, const ExportDestination &d, ExportCompletion c) { icons.makeICNSAt(d.path, std::move(c)); });
-}
-
-void QVMacVC::createMacFolderWithIcon()
-{
-    runMacExport({QStringLiteral("createMacFolderWithIcon"), ExportRequest::Kind::NewPath, QStringLiteral("Icon Folder"),
-                  QString()},
-                 [](Mac &icons, const ExportDestination &d, ExportCompletion c) { icons.makeFolderWithIconAt(d.path, std::move(c)); });
-}
-
-void QVMacVC::setMacIconOnFolder()
-{
-    runMacExport({QStringLiteral("setMacIconOnFolder"), ExportRequest::Kind::ExistingFolder, QString(), QString()},
-                 [](Mac &icons, const ExportDestination &d, ExportCompletion c) { icons.makeIconForFolderAt(d.path, std::move(c)); });
-}
-
-void QVMacVC::saveAsMacIcon()
-{
-    runMacExport({QStringLiteral("saveAsMacIcon"), ExportRequest::Kind::NewImageSet, QStringLiteral("Icon Images"), QString()},
-                 [](Mac &icons, const ExportDestination &d, ExportCompletion c) {
-                     const Mac::ImageSetFormat format = d.format == 0   ? Mac::ImageSetFormat::JPEG
-                                                        : d.format == 2 ? Mac::ImageSetFormat::TIFF
-                                                                        : Mac::ImageSetFormat::PNG;
-                     icons.makeImageFromIconAt(d.path, format, std::move(c));
-                 });
-}
+void QVMacVC::createMacIconset() { runExport(m_macIcons.get(), &Mac::makeIconset); }
+void QVMacVC::createMacAppIconset() { runExport(m_macIcons.get(), &Mac::makeAppIconset); }
+void QVMacVC::createMacICNS() { runExport(m_macIcons.get(), &Mac::makeICNS); }
+void QVMacVC::createMacFolderWithIcon() { runExport(m_macIcons.get(), &Mac::makeFolderWithIcon); }
+void QVMacVC::setMacIconOnFolder() { runExport(m_macIcons.get(), &Mac::makeIconForFolder); }
+void QVMacVC::saveAsMacIcon() { runExport(m_macIcons.get(), &Mac::makeImageFromIcon); }

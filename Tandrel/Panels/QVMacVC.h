@@ -46,7 +46,7 @@ public:
     void setMainMacImage(const platform::Image &image) { setSourceImage(image); }
     platform::Image mainMacImage() const { return sourceImage(); }
     QVMacIconsInterface *macIcons() const { return m_macIcons.get(); }
-    bool hasPlugIn() const override { return m_macIcons != nullptr; }
+    QVRendererInterface *renderer() const override { return m_macIcons.get(); }
     void destroyMacIcon() { destroyPlugIn(); }
 
     // The well of a renderer slot (QVMacIconsInterface::Slot); null before loadView.
@@ -111,8 +111,6 @@ private:
     void postProgress(const QString &state);
     void showDockPreview();
     void syncDockControls();
-    void runMacExport(const ExportRequest &request,
-                      std::function<void(QVMacIconsInterface &, const ExportDestination &, ExportCompletion)> send);
 
     std::unique_ptr<Ui::QVMacView> ui;
     std::unique_ptr<QVMacIconsInterface> m_macIcons;

@@ -379,48 +379,12 @@ bool QVMobileVC::respondsTo(Method method) const
 
 // --- Exports --------------------------------------------------------------------------------
 
-void QVMobileVC::runMobileExport(const char *command, Interface::Export kind, const QString &suggestedName)
-{
-    ExportRequest request;
-    request.command = QLatin1String(command);
-    // An icon set is made as "AppIcon.appiconset" inside a folder the user picks (as Xcode keeps
-    // it in an asset catalogue); the loose icons go into a new folder.
-    request.kind = suggestedName.isEmpty() ? ExportRequest::Kind::ExistingFolder : ExportRequest::Kind::NewPath;
-    request.suggestedName = suggestedName;
-    runExport(request, [this, kind](const ExportDestination &destination, ExportCompletion completion) {
-        m_mobileIcons->exportAt(kind, destination.path, std::move(completion));
-    });
-}
-
-void QVMobileVC::createUniversalIconset()
-{
-    runMobileExport("createUniversalIconset", Interface::Export::UniversalIconset, {});
-}
-
-void QVMobileVC::createUniversalIcons()
-{
-    runMobileExport("createUniversalIcons", Interface::Export::UniversalIcons, QStringLiteral("Universal Icons"));
-}
-
-void QVMobileVC::createiPhoneIconset()
-{
-    runMobileExport("createiPhoneIconset", Interface::Export::iPhoneIconset, {});
-}
-
-void QVMobileVC::createiPhoneIcons()
-{
-    runMobileExport("createiPhoneIcons", Interface::Export::iPhoneIcons, QStringLiteral("iPhone Icons"));
-}
-
-void QVMobileVC::createiPadIconset()
-{
-    runMobileExport("createiPadIconset", Interface::Export::iPadIconset, {});
-}
-
-void QVMobileVC::createiPadIcons()
-{
-    runMobileExport("createiPadIcons", Interface::Export::iPadIcons, QStringLiteral("iPad Icons"));
-}
+void QVMobileVC::createUniversalIconset() { runExport(m_mobileIcons.get(), &Interface::makeUniversalIconset); }
+void QVMobileVC::createUniversalIcons() { runExport(m_mobileIcons.get(), &Interface::makeUniversalIcons); }
+void QVMobileVC::createiPhoneIconset() { runExport(m_mobileIcons.get(), &Interface::makeiPhoneIconset); }
+void QVMobileVC::createiPhoneIcons() { runExport(m_mobileIcons.get(), &Interface::makeiPhoneIcons); }
+void QVMobileVC::createiPadIconset() { runExport(m_mobileIcons.get(), &Interface::makeiPadIconset); }
+void QVMobileVC::createiPadIcons() { runExport(m_mobileIcons.get(), &Interface::makeiPadIcons); }
 
 // --- Preview popover ------------------------------------------------------------------------
 

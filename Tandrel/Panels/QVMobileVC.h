@@ -49,7 +49,7 @@ public:
     explicit QVMobileVC(QWidget *parent = nullptr);
     ~QVMobileVC() override;
 
-    bool hasPlugIn() const override { return m_mobileIcons != nullptr; }
+    QVRendererInterface *renderer() const override { return m_mobileIcons.get(); }
     // The renderer (null without the plug-in or after the destroy operation).
     QVMobileIconInterface *mobileIcons() const { return m_mobileIcons.get(); }
 
@@ -147,7 +147,6 @@ private:
     void initializeMobileLocalize();
     void applyFamily(Family family);
     // `suggestedName` names the new folder of the loose icons; empty for an icon set.
-    void runMobileExport(const char *command, QVMobileIconInterface::Export kind, const QString &suggestedName);
 
     std::unique_ptr<QVMobileIconInterface> m_mobileIcons;
     std::unique_ptr<Ui::QVMobileView> ui;

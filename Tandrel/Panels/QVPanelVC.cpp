@@ -9,9 +9,13 @@
 #include "Resources.h"
 #include "Sound.h"
 
+#include "Strings.h"
+#include "UserNotificationCenter.h"
+
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 
@@ -80,15 +84,7 @@ void QVPanelVC::loadView()
         return;
     m_viewLoaded = true;
     setupView();
-    m_messageLabel = findChild<QLabel *>(QStringLiteral("exportMessageLabel"));
-    if (!m_messageLabel) {
-        m_messageLabel = new QLabel(this);
-        m_messageLabel->setObjectName(QStringLiteral("exportMessageLabel"));
-        m_ownMessageLabel = true;
-        placeMessageLabel();
-    }
-    m_messageLabel->setWordWrap(false);
-    m_messageLabel->hide();
+    setUpMessageLabel();
     const platform::Image placeholder = preparingImage();
     for (const Well &entry : std::as_const(m_wells)) {
         if (entry.well)
@@ -217,7 +213,7 @@ void QVPanelVC::setDefaultExportDestinationProvider(ExportDestinationProvider pr
 
 QString QVPanelVC::exportMessage() const
 {
-    return m_messageLabel && !m_messageLabel->isHidden() ? m_messageLabel->text() : QString();
+    return m_message;
 }
 
 void QVPanelVC::setExportSoundNameProvider(std::function<QString()> provider)
@@ -230,17 +226,14 @@ void QVPanelVC::setShellServices(std::optional<QVShellServices> services)
     servicesOverride() = std::move(services);
 }
 
-void QVPanelVC::runExport(const ExportRequest &request,
-                          const std::function<void(const ExportDestination &, ExportCompletion)> &send)
+void QVPanelVC::runExport(const std::function<void(ExportCompletion)> &send)
 {
-    if (!hasPlugIn() || m_destroyed)
+    QVRendererInterface *plugIn = renderer();
+    if (!plugIn || m_destroyed)
         return;
     showExportMessage(QString());
-    const ExportDestination destination =
-        m_destinationProvider ? m_destinationProvider(request) : askDestination(request);
-    if (destination.path.isEmpty() || !hasPlugIn() || m_destroyed)
-        return;
-    send(destination, exportCompletion());
+    plugIn->setExportDestinationProvider(m_destinationProvider);
+    send(exportCompletion());
 }
 
 QVPanelVC::ExportCompletion QVPanelVC::exportCompletion()
@@ -251,10 +244,17 @@ QVPanelVC::ExportCompletion QVPanelVC::exportCompletion()
 
 void QVPanelVC::handleExportCompletion(const QPointer<QVPanelVC> &panel, bool nothingExported)
 {
+    // Read now: the renderer keeps the outcome of the export whose completion this is.
+    const QVRendererInterface *plugIn = panel ? panel->renderer() : nullptr;
+    const QVRendererInterface::ExportOutcome outcome = plugIn ? plugIn->lastExportOutcome()
+                                                              : QVRendererInterface::ExportOutcome();
     if (nothingExported) {
-        // The renderer has logged why; the user learns it here. A cancel never gets this far.
+        // A cancel has no reason and says nothing; a failure says why.
         if (panel) {
-            panel->showExportMessage(interfaceString("The export failed: no files were written."));
+            panel->showExportMessage(outcome.failureReason.isEmpty()
+                                         ? QString()
+                                         : platform::formatString(interfaceString("The export failed: %@."),
+                                                                  {outcome.failureReason}));
             Q_EMIT panel->exportCompleted(true);
         }
         return;
@@ -271,50 +271,70 @@ void QVPanelVC::handleExportCompletion(const QPointer<QVPanelVC> &panel, bool no
     const QVShellServices services = servicesOverride() ? *servicesOverride() : QVShellServices::installed();
     if (services.eventFired)
         services.eventFired(QStringLiteral("CreateIcon"));
-    if (panel)
-        Q_EMIT panel->exportCompleted(false);
+    if (!panel)
+        return;
+    // The notification tells where the files went; without a server to show it, the panel does.
+    if (!outcome.path.isEmpty() && !platform::UserNotificationCenter::defaultCenter()->hasNotificationServer())
+        panel->showExportMessage(platform::formatString(interfaceString("Exported to “%@”."),
+                                                        {QDir::toNativeSeparators(outcome.path)}));
+    Q_EMIT panel->exportCompleted(false);
 }
 
-QVPanelVC::ExportDestination QVPanelVC::askDestination(const ExportRequest &request)
+void QVPanelVC::setUpMessageLabel()
 {
-    ExportDestination destination;
-    const QString home = QDir::homePath();
-    switch (request.kind) {
-    case ExportRequest::Kind::ExistingFolder:
-        destination.path = QFileDialog::getExistingDirectory(this, interfaceString("Choose a folder"), home);
-        break;
-    case ExportRequest::Kind::NewPath: {
-        QString path = QFileDialog::getSaveFileName(this, interfaceString("Export"), home + QLatin1Char('/') + request.suggestedName);
-        if (!path.isEmpty() && !request.extension.isEmpty()
-            && !path.endsWith(QLatin1Char('.') + request.extension, Qt::CaseInsensitive))
-            path += QLatin1Char('.') + request.extension;
-        destination.path = path;
-        break;
+    m_messageLabel = findChild<QLabel *>(QStringLiteral("exportMessageLabel"));
+    if (!m_messageLabel) {
+        m_messageLabel = new QLabel(this);
+        m_messageLabel->setObjectName(QStringLiteral("exportMessageLabel"));
     }
-    case ExportRequest::Kind::NewImageSet: {
-        const QStringList filters{interfaceString("JPEG images") + QLatin1String(" (*.jpg)"),
-                                  interfaceString("PNG images") + QLatin1String(" (*.png)"),
-                                  interfaceString("TIFF images") + QLatin1String(" (*.tiff)")};
-        QString selected = filters.at(1);
-        destination.path = QFileDialog::getSaveFileName(this, interfaceString("Export"), home + QLatin1Char('/') + request.suggestedName,
-                                                        filters.join(QLatin1String(";;")), &selected);
-        destination.format = std::max(0, int(filters.indexOf(selected)));
-        break;
-    }
-    }
-    return destination;
+    // A row of its own under everything else, across the whole panel: the line never squeezes
+    // the buttons a form may have put beside it, and is cut in the middle when it is too long.
+    const std::function<QLayout *(QLayout *)> holderOf = [&](QLayout *layout) -> QLayout * {
+        for (int i = 0; layout && i < layout->count(); ++i) {
+            QLayoutItem *item = layout->itemAt(i);
+            if (item->widget() == m_messageLabel)
+                return layout;
+            if (QLayout *found = holderOf(item->layout()))
+                return found;
+        }
+        return nullptr;
+    };
+    if (QLayout *holder = holderOf(layout()))
+        holder->removeWidget(m_messageLabel);
+    m_messageLabel->setParent(this);
+    auto *rows = qobject_cast<QBoxLayout *>(layout());
+    m_ownMessageLabel = !rows || rows->direction() != QBoxLayout::TopToBottom;
+    if (!m_ownMessageLabel)
+        rows->addWidget(m_messageLabel);
+    m_messageLabel->setWordWrap(false);
+    m_messageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The row is there, empty, before any export: a line that comes moves no button.
+    m_messageLabel->setMinimumHeight(m_messageLabel->fontMetrics().height());
+    m_messageLabel->installEventFilter(this);
+    placeMessageLabel();
 }
 
 void QVPanelVC::showExportMessage(const QString &text)
 {
     if (!m_messageLabel)
         return;
-    m_messageLabel->setText(text);
-    m_messageLabel->setVisible(!text.isEmpty());
+    m_message = text;
+    m_messageLabel->setToolTip(text);
+    m_messageLabel->setAccessibleName(text);
+    elideMessage();
     if (m_ownMessageLabel) {
         placeMessageLabel();
         m_messageLabel->raise();
     }
+}
+
+void QVPanelVC::elideMessage()
+{
+    if (!m_messageLabel)
+        return;
+    const int width = m_messageLabel->contentsRect().width();
+    m_messageLabel->setText(width > 0 ? m_messageLabel->fontMetrics().elidedText(m_message, Qt::ElideMiddle, width)
+                                      : m_message);
 }
 
 void QVPanelVC::placeMessageLabel()
@@ -329,6 +349,13 @@ void QVPanelVC::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeMessageLabel();
+}
+
+bool QVPanelVC::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_messageLabel && event->type() == QEvent::Resize)
+        elideMessage();
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- Pages ------------------------------------------------------------------------------------

@@ -25,12 +25,16 @@
 // arrived, drops are not sent and the dropped picture stays in the well. A well the user clears
 // sends nothing.
 //
-// Exports: each command asks for a destination first, by the injected provider or a file dialog
-// of its own, so a cancel (no destination, nothing sent) is told apart from a failure (the
-// renderer's completion with true): a failure plays no sound, fires no event and puts one line
-// into the panel (exportMessage()); a success (false) plays the chosen completion sound, kept
-// as completeSound(), and fires the rating event "CreateIcon". Without a plug-in every command
-// is inert.
+// Exports: each command sends its renderer's export entry point (makeIconset, ...), which asks
+// for the destination with its own dialog, or through the injected provider the panel hands it
+// first. The completion tells a cancel (true, no reason in the renderer's lastExportOutcome:
+// the panel says nothing) from a failure (true with a reason: no sound, no event, and one line
+// in the panel saying why, exportMessage()); a success (false) plays the chosen completion
+// sound, kept as completeSound(), fires the rating event "CreateIcon", and where the desktop
+// has no notification server to announce it, the panel's line says where the files went.
+// Without a plug-in every command is inert. The line has a row of its own under the panel's
+// content, there from the start (a line that comes moves nothing), and a long one is cut in the
+// middle, never squeezing the buttons.
 //
 // Teardown: destroyPlugIn sends setDetectThreadIsRun(false) and clears the delegate at once, so
 // nothing the renderer still has queued reaches the panel, and releases the renderer on a later
@@ -71,24 +75,10 @@ class QVPanelVC : public QWidget {
 
 public:
     using ExportCompletion = QVRendererInterface::ExportCompletion;
-
-    // What an export command asks its destination for.
-    struct ExportRequest {
-        enum class Kind {
-            NewPath,        // a file or folder to create (the extension is added when missing)
-            ExistingFolder, // a folder that exists
-            NewImageSet,    // a folder to create, and the image format (JPEG 0, PNG 1, TIFF 2)
-        };
-        QString command;       // the action's name: "createMacIconset", "createFavicon", ...
-        Kind kind = Kind::NewPath;
-        QString suggestedName; // "Icon.iconset"; empty for ExistingFolder
-        QString extension;     // NewPath: "iconset", "icns"; empty for none
-    };
-    struct ExportDestination {
-        QString path;   // absolute; empty means the user cancelled
-        int format = 1; // NewImageSet only
-    };
-    using ExportDestinationProvider = std::function<ExportDestination(const ExportRequest &)>;
+    // What an export entry point asks its destination for, and the answer (the contract's).
+    using ExportRequest = QVRendererInterface::ExportRequest;
+    using ExportDestination = QVRendererInterface::ExportDestination;
+    using ExportDestinationProvider = QVRendererInterface::ExportDestinationProvider;
 
     ~QVPanelVC() override;
 
@@ -108,8 +98,9 @@ public:
             logMissingPlugIn(module);
         return factory;
     }
-    // Whether the panel holds a renderer.
-    virtual bool hasPlugIn() const = 0;
+    // The panel's renderer, as the contract's common part; null without one.
+    virtual QVRendererInterface *renderer() const = 0;
+    bool hasPlugIn() const { return renderer() != nullptr; }
 
     // --- Lifecycle ------------------------------------------------------------------------
     void setSourceImage(const platform::Image &image) { m_sourceImage = image; }
@@ -140,10 +131,12 @@ public:
     static platform::Image preparingImage();
 
     // --- Exports --------------------------------------------------------------------------
+    // Stands in for the renderer's dialogs (empty: the dialogs).
     void setExportDestinationProvider(ExportDestinationProvider provider);
     // The provider every panel made afterwards starts with (tests of the whole road).
     static void setDefaultExportDestinationProvider(ExportDestinationProvider provider);
-    // The line shown after an export failed; empty when the last export did not fail.
+    // The line shown after the last export (why it failed, or where a success went when there
+    // is no notification server), whole; empty when there is none.
     QString exportMessage() const;
     // The completion sound last played; null before it or when there was none.
     platform::Sound *completeSound() const { return m_completeSound.get(); }
@@ -197,10 +190,15 @@ protected:
     void addWell(QVImageWell *well, int slot);
     // The callbacks: `image` into every well of `slot`; the panel is ready from now on.
     void fillSlot(int slot, const platform::Image &image);
-    // An export command: does nothing without a plug-in; asks for the destination; a cancel
-    // ends here; otherwise `send` runs the renderer's export with the completion to pass on.
-    void runExport(const ExportRequest &request,
-                   const std::function<void(const ExportDestination &, ExportCompletion)> &send);
+    // An export command: does nothing without a plug-in; otherwise hands the renderer the
+    // destination provider and lets `send` call its entry point with the completion.
+    void runExport(const std::function<void(ExportCompletion)> &send);
+    // The same for the entry point `entryPoint` of the subclass's renderer `plugIn`.
+    template <class Interface>
+    void runExport(Interface *plugIn, void (Interface::*entryPoint)(ExportCompletion))
+    {
+        runExport([plugIn, entryPoint](ExportCompletion completion) { (plugIn->*entryPoint)(std::move(completion)); });
+    }
 
     // Drops a renderer on a later turn of the event loop.
     template <class T>
@@ -213,6 +211,7 @@ protected:
     }
 
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static void logMissingPlugIn(const QString &moduleName);
@@ -225,9 +224,10 @@ private:
     void wellDropped(QVImageWell *well, const platform::Image &image);
     ExportCompletion exportCompletion();
     static void handleExportCompletion(const QPointer<QVPanelVC> &panel, bool nothingExported);
-    ExportDestination askDestination(const ExportRequest &request);
+    void setUpMessageLabel();
     void showExportMessage(const QString &text);
     void placeMessageLabel();
+    void elideMessage();
 
     QVTargets::Index m_target;
     platform::Image m_sourceImage;
@@ -239,5 +239,6 @@ private:
     ExportDestinationProvider m_destinationProvider;
     std::unique_ptr<platform::Sound> m_completeSound;
     QLabel *m_messageLabel = nullptr;
-    bool m_ownMessageLabel = false;
+    bool m_ownMessageLabel = false; // placed by hand: the form has no box layout to add it to
+    QString m_message;
 };

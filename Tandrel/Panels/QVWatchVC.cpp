@@ -206,26 +206,5 @@ void QVWatchVC::image_87_CompanionSettingsGC(const platform::Image &image)
 
 // --- Exports --------------------------------------------------------------------------------
 
-void QVWatchVC::runWatchExport(const char *command, Interface::Export kind, const QString &suggestedName,
-                               const QString &extension)
-{
-    ExportRequest request;
-    request.command = QLatin1String(command);
-    request.kind = ExportRequest::Kind::NewPath;
-    request.suggestedName = suggestedName;
-    request.extension = extension;
-    runExport(request, [this, kind](const ExportDestination &destination, ExportCompletion completion) {
-        m_watchIcons->exportAt(kind, destination.path, std::move(completion));
-    });
-}
-
-void QVWatchVC::createWatchIconset()
-{
-    runWatchExport("createWatchIconset", Interface::Export::WatchIconset, QStringLiteral("AppIcon.appiconset"),
-                   QStringLiteral("appiconset"));
-}
-
-void QVWatchVC::createIconsForWatch()
-{
-    runWatchExport("createIconsForWatch", Interface::Export::WatchIcons, QStringLiteral("Watch Icons"), {});
-}
+void QVWatchVC::createWatchIconset() { runExport(m_watchIcons.get(), &Interface::makeIconsetWatch); }
+void QVWatchVC::createIconsForWatch() { runExport(m_watchIcons.get(), &Interface::makeIconWatch); }

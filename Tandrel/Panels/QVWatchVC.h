@@ -36,7 +36,7 @@ public:
     explicit QVWatchVC(QWidget *parent = nullptr);
     ~QVWatchVC() override;
 
-    bool hasPlugIn() const override { return m_watchIcons != nullptr; }
+    QVRendererInterface *renderer() const override { return m_watchIcons.get(); }
     // The renderer (null without the plug-in or after the destroy operation).
     QVWatchIconInterface *watchIcons() const { return m_watchIcons.get(); }
 
@@ -77,8 +77,6 @@ protected:
     void plugInRelease() override;
 
 private:
-    void runWatchExport(const char *command, QVWatchIconInterface::Export kind, const QString &suggestedName,
-                        const QString &extension);
 
     std::unique_ptr<QVWatchIconInterface> m_watchIcons;
     std::unique_ptr<Ui::QVWatchView> ui;

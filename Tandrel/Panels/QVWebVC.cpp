@@ -162,21 +162,5 @@ void QVWebVC::popoverDidClose()
 
 // --- Exports ----------------------------------------------------------------------------------
 
-void QVWebVC::runWebExport(const QString &command, QVWebIconsInterface::Export kind, const QString &name)
-{
-    runExport({command, ExportRequest::Kind::NewPath, name, QString()},
-              [this, kind](const ExportDestination &destination, ExportCompletion completion) {
-                  if (m_webIcons)
-                      m_webIcons->exportAt(kind, destination.path, std::move(completion));
-              });
-}
-
-void QVWebVC::createWebClip()
-{
-    runWebExport(QStringLiteral("createWebClip"), Web::Export::WebClips, QStringLiteral("WebClips"));
-}
-
-void QVWebVC::createFavicon()
-{
-    runWebExport(QStringLiteral("createFavicon"), Web::Export::Favicon, QStringLiteral("Favicon"));
-}
+void QVWebVC::createWebClip() { runExport(m_webIcons.get(), &Web::makeWebIcons); }
+void QVWebVC::createFavicon() { runExport(m_webIcons.get(), &Web::makeFavicon); }

@@ -30,7 +30,7 @@ public:
     void setMainWebImage(const platform::Image &image) { setSourceImage(image); }
     platform::Image mainWebImage() const { return sourceImage(); }
     QVWebIconsInterface *webIcons() const { return m_webIcons.get(); }
-    bool hasPlugIn() const override { return m_webIcons != nullptr; }
+    QVRendererInterface *renderer() const override { return m_webIcons.get(); }
     void destroyWebIcon() { destroyPlugIn(); }
 
     // The wells by pixel size: web clips (152, 120, 144, 114, 76, 72, 57, 180, 167, 128, 48, 32,
@@ -81,7 +81,6 @@ protected:
     void plugInRelease() override;
 
 private:
-    void runWebExport(const QString &command, QVWebIconsInterface::Export kind, const QString &name);
 
     std::unique_ptr<Ui::QVWebView> ui;
     std::unique_ptr<QVWebIconsInterface> m_webIcons;

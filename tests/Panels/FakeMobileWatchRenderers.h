@@ -38,6 +38,11 @@ public:
     quint32 iconsPrepareStatus() const override { return 0; }
     void setScreenScaleProvider(QVRendererInterface::ScreenScaleProvider) override {}
     void sendUserNotificationWithPath(const QString &, const QString &) override {}
+    void setExportDestinationProvider(QVRendererInterface::ExportDestinationProvider provider) override
+    {
+        destinationProvider = std::move(provider);
+    }
+    QVRendererInterface::ExportOutcome lastExportOutcome() const override { return outcome; }
 
     void reloadIcon() override {}
     std::shared_ptr<QVIconPrototype> prototype(Slot) const override { return {}; }
@@ -56,6 +61,9 @@ public:
 
     // The completion of the last export entry point called, and the last destination exportAt had.
     QVRendererInterface::ExportCompletion lastCompletion;
+    // What the panel handed over for the entry points to ask, and what the completion is to read.
+    QVRendererInterface::ExportDestinationProvider destinationProvider;
+    QVRendererInterface::ExportOutcome outcome;
     QString lastDestination;
     // The picture last dropped on a slot.
     platform::Image lastSlotImage;
@@ -81,9 +89,21 @@ protected:
         log(setter);
     }
 
+    // An entry point, as the renderers' do: logged, the destination asked for under its name,
+    // and the completion kept for the test (or, with no destination, called as a cancel).
     void exportCalled(const char *name, QVRendererInterface::ExportCompletion completion)
     {
         m_log->append(QString::fromLatin1(name));
+        QVRendererInterface::ExportRequest request;
+        request.command = QString::fromLatin1(name);
+        const QVRendererInterface::ExportDestination destination =
+            destinationProvider ? destinationProvider(request) : QVRendererInterface::ExportDestination();
+        if (destination.path.isEmpty()) {
+            outcome = {};
+            completion(true);
+            return;
+        }
+        lastDestination = destination.path;
         lastCompletion = std::move(completion);
     }
     void log(const QString &line) { m_log->append(line); }

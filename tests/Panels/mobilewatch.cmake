@@ -18,6 +18,9 @@ tandrel_add_test(tst_QVMobileWatchPlugIns
           "${CMAKE_CURRENT_LIST_DIR}/MobileWatchTestSupport.h"
           "${CMAKE_CURRENT_LIST_DIR}/PanelTestSupport.h"
   LIBS TandrelPanels LABELS panels TIMEOUT 120)
+# Its exports announce themselves on the sandbox's one session bus, where other tests count the
+# notifications their own fakes receive.
+tandrel_test_uses_fake_desktop_services(tst_QVMobileWatchPlugIns)
 foreach(renderer QVMobileRenderer QVWatchRenderer)
   if(TARGET ${renderer})
     add_dependencies(tst_QVMobileWatchPlugIns ${renderer})

@@ -12,9 +12,13 @@
 #include "QVPopover.h"
 #include "QVProgressingNotification.h"
 
+#include "FakeNotificationServer.h"
 #include "NotificationCenter.h"
+#include "TinyDisk.h"
+#include "UserNotificationCenter.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -266,18 +270,20 @@ private Q_SLOTS:
     void exportsWriteTheirFiles_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("written"); // relative to the destination
+        QTest::addColumn<QString>("entryPoint"); // of the contract, which asks for the destination
+        QTest::addColumn<QString>("written");    // relative to the destination
         QTest::addColumn<int>("files");
-        QTest::newRow("icon set") << "createMacIconset" << "." << 10;
-        QTest::newRow("app icon set") << "createMacAppIconset" << "AppIcon.appiconset" << 11;
-        QTest::newRow("icns") << "createMacICNS" << "" << 0;
-        QTest::newRow("folder with icon") << "createMacFolderWithIcon" << "." << -1;
-        QTest::newRow("icon on a folder") << "setMacIconOnFolder" << "." << -1;
-        QTest::newRow("image set") << "saveAsMacIcon" << "." << 10;
+        QTest::newRow("icon set") << "createMacIconset" << "makeIconset" << "." << 10;
+        QTest::newRow("app icon set") << "createMacAppIconset" << "makeAppIconset" << "AppIcon.appiconset" << 11;
+        QTest::newRow("icns") << "createMacICNS" << "makeICNS" << "" << 0;
+        QTest::newRow("folder with icon") << "createMacFolderWithIcon" << "makeFolderWithIcon" << "." << -1;
+        QTest::newRow("icon on a folder") << "setMacIconOnFolder" << "makeIconForFolder" << "." << -1;
+        QTest::newRow("image set") << "saveAsMacIcon" << "makeImageFromIcon" << "." << 10;
     }
     void exportsWriteTheirFiles()
     {
         QFETCH(QString, command);
+        QFETCH(QString, entryPoint);
         QFETCH(QString, written);
         QFETCH(int, files);
         panels::CompletionCatcher catcher;
@@ -301,13 +307,14 @@ private Q_SLOTS:
         if (command == QLatin1String("createMacFolderWithIcon")) panel->createMacFolderWithIcon();
         if (command == QLatin1String("setMacIconOnFolder")) panel->setMacIconOnFolder();
         if (command == QLatin1String("saveAsMacIcon")) panel->saveAsMacIcon();
-        QCOMPARE(asked.command, command);
+        QCOMPARE(asked.command, entryPoint);
         QVERIFY(done.wait(20000));
         QCOMPARE(done.first().first().toBool(), false);
         QCOMPARE(catcher.events, QStringList{"CreateIcon"});
         QCOMPARE(sounds.size(), 1);
-        QVERIFY(panel->exportMessage().isEmpty());
         const QString path = written.isEmpty() ? destination : QDir(destination).filePath(written);
+        // No notification server here: the panel's line says where the files went.
+        QCOMPARE(panel->exportMessage(), QStringLiteral("Exported to “%1”.").arg(QDir::cleanPath(path)));
         QVERIFY2(QFileInfo::exists(path), qPrintable(path));
         if (files >= 0 && QFileInfo(path).isDir())
             QCOMPARE(filesIn(path).size(), files);
@@ -315,18 +322,35 @@ private Q_SLOTS:
             QVERIFY(QFileInfo(path).size() > 1000);
     }
 
+    void exportFailureIsToldAndQuiet_data()
+    {
+        QTest::addColumn<QString>("where"); // "full", "read-only", or "file" for a file in the way
+        QTest::addColumn<QString>("line");
+        QTest::newRow("full disk") << "full" << "The export failed: the disk is full.";
+        QTest::newRow("read-only disk") << "read-only" << "The export failed: “%1” is on a read-only disk.";
+        QTest::newRow("a file in the way") << "file" << "The export failed: “%1” is not a folder.";
+    }
     void exportFailureIsToldAndQuiet()
     {
+        QFETCH(QString, where);
+        QFETCH(QString, line);
         panels::CompletionCatcher catcher;
         QTemporaryDir dir;
+        TinyDisk disk(4 * 1024 * 1024);
+        QString folder = disk.path();
+        if (where == QLatin1String("file")) {
+            folder = dir.filePath("file");
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else if (!disk.isMounted()) {
+            QSKIP(qPrintable(disk.whyNot()));
+        } else {
+            QVERIFY(where == QLatin1String("full") ? disk.leaveFree(0) : disk.makeReadOnly());
+        }
         auto panel = startedPanel();
         QVERIFY(panel);
-        // A destination inside a file cannot be made.
-        QFile blocker(dir.filePath("file"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
         panel->setExportDestinationProvider([&](const QVPanelVC::ExportRequest &) {
-            return QVPanelVC::ExportDestination{dir.filePath("file/Icon.iconset"), 1};
+            return QVPanelVC::ExportDestination{QDir(folder).filePath("Icon.iconset"), 1};
         });
         QSignalSpy done(panel.get(), &QVPanelVC::exportCompleted);
         QSignalSpy sounds(panel.get(), &QVPanelVC::exportSoundRequested);
@@ -336,7 +360,73 @@ private Q_SLOTS:
         QCOMPARE(done.first().first().toBool(), true);
         QCOMPARE(sounds.size(), 0);
         QVERIFY(catcher.events.isEmpty());
-        QVERIFY(!panel->exportMessage().isEmpty());
+        QCOMPARE(panel->exportMessage(), line.contains(QLatin1String("%1")) ? line.arg(folder) : line);
+        if (disk.isMounted())
+            QCOMPARE(disk.contents(), QStringList());
+    }
+
+    // The line has a row of its own under the export buttons, there before any export: however
+    // long, it is cut in the middle (the whole of it in the tooltip) and leaves the buttons as
+    // they were.
+    void longLineLeavesTheButtonsAlone()
+    {
+        QTemporaryDir dir;
+        // A file in the way, in a folder of a long name.
+        const QString longFolder = dir.filePath(QString(250, u'x'));
+        QVERIFY(QDir().mkpath(longFolder));
+        QFile blocker(QDir(longFolder).filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        auto panel = startedPanel();
+        QVERIFY(panel);
+        panel->resize(760, 700);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        auto *button = panel->findChild<QWidget *>(QStringLiteral("saveAsMacIconButton"));
+        auto *label = panel->findChild<QLabel *>(QStringLiteral("exportMessageLabel"));
+        QVERIFY(button && label);
+        QTest::qWait(50); // the layout settles
+        const QRect buttonBefore = button->geometry();
+        const QString deep = blocker.fileName() + QStringLiteral("/Icon.iconset");
+        panel->setExportDestinationProvider([&](const QVPanelVC::ExportRequest &) {
+            return QVPanelVC::ExportDestination{deep, 1};
+        });
+        QSignalSpy done(panel.get(), &QVPanelVC::exportCompleted);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+        panel->createMacIconset();
+        QVERIFY(done.wait(10000));
+        QVERIFY(panel->exportMessage().startsWith(QStringLiteral("The export failed: ")));
+        QTRY_VERIFY(label->isVisible());
+        QTest::qWait(50); // the layout settles
+        QVERIFY(label->geometry().top() >= button->geometry().bottom());
+        QCOMPARE(button->geometry(), buttonBefore); // neither squeezed nor moved
+        QVERIFY(label->geometry().right() <= panel->width());
+        QVERIFY(label->text().contains(QChar(0x2026))); // cut in the middle
+        QCOMPARE(label->toolTip(), panel->exportMessage());
+    }
+
+    // With a notification server to tell where the files went, the panel says nothing.
+    void successIsAnnouncedOnce()
+    {
+        FakeNotificationServer server;
+        QString error;
+        if (!server.start(&error))
+            QSKIP(qPrintable(error));
+        panels::CompletionCatcher catcher;
+        QTemporaryDir dir;
+        auto panel = startedPanel();
+        QVERIFY(panel);
+        panel->setExportDestinationProvider([&](const QVPanelVC::ExportRequest &) {
+            return QVPanelVC::ExportDestination{dir.filePath("Icon.icns"), 1};
+        });
+        QSignalSpy done(panel.get(), &QVPanelVC::exportCompleted);
+        QTRY_VERIFY(platform::UserNotificationCenter::defaultCenter()->hasNotificationServer());
+        panel->createMacICNS();
+        QVERIFY(done.wait(20000));
+        QCOMPARE(done.first().first().toBool(), false);
+        QVERIFY(panel->exportMessage().isEmpty());
+        QTRY_COMPARE(server.notifyCalls().size(), 1);
+        server.stop();
     }
 
     void settingsOfferTheShippedMasks()

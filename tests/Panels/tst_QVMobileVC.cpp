@@ -318,22 +318,19 @@ void tst_QVMobileVC::dropSendsThatHoldersOwnOperation()
 void tst_QVMobileVC::exportCommandsReachTheirEntryPoints_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<int>("kind");
-    // A set goes into a folder that is there ("AppIcon.appiconset" inside it); icons into a new one.
-    QTest::addColumn<bool>("intoFolder");
-    QTest::newRow("universal set") << "createUniversalIconset" << int(Interface::Export::UniversalIconset) << true;
-    QTest::newRow("universal icons") << "createUniversalIcons" << int(Interface::Export::UniversalIcons) << false;
-    QTest::newRow("iPhone set") << "createiPhoneIconset" << int(Interface::Export::iPhoneIconset) << true;
-    QTest::newRow("iPhone icons") << "createiPhoneIcons" << int(Interface::Export::iPhoneIcons) << false;
-    QTest::newRow("iPad set") << "createiPadIconset" << int(Interface::Export::iPadIconset) << true;
-    QTest::newRow("iPad icons") << "createiPadIcons" << int(Interface::Export::iPadIcons) << false;
+    QTest::addColumn<QString>("entryPoint");
+    QTest::newRow("universal set") << "createUniversalIconset" << "makeUniversalIconset";
+    QTest::newRow("universal icons") << "createUniversalIcons" << "makeUniversalIcons";
+    QTest::newRow("iPhone set") << "createiPhoneIconset" << "makeiPhoneIconset";
+    QTest::newRow("iPhone icons") << "createiPhoneIcons" << "makeiPhoneIcons";
+    QTest::newRow("iPad set") << "createiPadIconset" << "makeiPadIconset";
+    QTest::newRow("iPad icons") << "createiPadIcons" << "makeiPadIcons";
 }
 
 void tst_QVMobileVC::exportCommandsReachTheirEntryPoints()
 {
     QFETCH(QString, command);
-    QFETCH(int, kind);
-    QFETCH(bool, intoFolder);
+    QFETCH(QString, entryPoint);
     auto panel = makePanel();
     m_factory.log->clear();
     const std::map<QString, void (QVMobileVC::*)()> commands{
@@ -345,10 +342,10 @@ void tst_QVMobileVC::exportCommandsReachTheirEntryPoints()
         {QStringLiteral("createiPadIcons"), &QVMobileVC::createiPadIcons},
     };
     (panel.get()->*commands.at(command))();
+    // The contract's entry point, which asks the panel's provider for its destination.
+    QCOMPARE(*m_factory.log, QStringList{entryPoint});
     QCOMPARE(m_env.requests.size(), 1);
-    QCOMPARE(m_env.requests.first().command, command);
-    QCOMPARE(m_env.requests.first().kind == QVPanelVC::ExportRequest::Kind::ExistingFolder, intoFolder);
-    QCOMPARE(*m_factory.log, QStringList{QStringLiteral("exportAt(%1)").arg(kind)});
+    QCOMPARE(m_env.requests.first().command, entryPoint);
     QCOMPARE(m_factory.last->lastDestination, m_env.destination);
 }
 
@@ -361,11 +358,12 @@ void tst_QVMobileVC::exportCompletionSoundEventAndFailureLine()
     auto *button = panel->findChild<QVButton *>(QStringLiteral("universalIconsExportButton"));
     QVERIFY(button);
     Q_EMIT button->triggered(button);
-    QCOMPARE(m_env.requests.last().command, QStringLiteral("createUniversalIcons"));
+    QCOMPARE(m_env.requests.last().command, QStringLiteral("makeUniversalIcons"));
+    m_factory.last->outcome = {QString(), QStringLiteral("no permission to write in “/x”")};
     m_factory.last->lastCompletion(true);
     QCOMPARE(sounds.count(), 0);
     QVERIFY(m_env.events.isEmpty());
-    QVERIFY(!panel->exportMessage().isEmpty());
+    QCOMPARE(panel->exportMessage(), QStringLiteral("The export failed: no permission to write in “/x”."));
 
     panel->createiPadIcons();
     QVERIFY(panel->exportMessage().isEmpty());
@@ -374,14 +372,16 @@ void tst_QVMobileVC::exportCompletionSoundEventAndFailureLine()
     QCOMPARE(sounds.first().first().toString(), QStringLiteral("Complete"));
     QCOMPARE(m_env.events, QStringList{QStringLiteral("CreateIcon")});
 
-    // A cancelled destination sends nothing at all.
+    // A cancelled destination exports nothing and says nothing.
     QVPanelVC::ExportDestinationProvider cancel = [](const QVPanelVC::ExportRequest &) {
         return QVPanelVC::ExportDestination{};
     };
     panel->setExportDestinationProvider(cancel);
     m_factory.log->clear();
     panel->createUniversalIconset();
-    QVERIFY(m_factory.log->isEmpty());
+    QCOMPARE(*m_factory.log, QStringList{QStringLiteral("makeUniversalIconset")});
+    QCOMPARE(sounds.count(), 1);
+    QVERIFY(panel->exportMessage().isEmpty());
 }
 
 void tst_QVMobileVC::destroyReleasesRendererAndPanelItsViews()

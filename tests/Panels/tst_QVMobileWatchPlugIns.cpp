@@ -12,6 +12,7 @@
 
 #include "ColorConversion.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -57,6 +58,7 @@ class tst_QVMobileWatchPlugIns : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void mobileRendersDropsAndExports();
+    void mobileAccessoryChoicesReachTheExport();
     void watchRendersSwitchesPreviewAndExports();
     void previewsShowTheSourceColours();
 
@@ -108,6 +110,65 @@ void tst_QVMobileWatchPlugIns::mobileRendersDropsAndExports()
     QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 2, kRenderWaitMs);
     QCOMPARE(completed.last().first().toBool(), false);
     QVERIFY(pngFilesUnder(m_env.destination + QStringLiteral("/AppIcon.appiconset")) > 0);
+    panel.destroyMobileIcon();
+}
+
+// The export's own dialog shows the renderer's check boxes, and what the user leaves checked
+// there is what is written: the panel's command reaches the renderer's entry point, which asks
+// with its accessory view (here through the injected destination, which plays the user).
+void tst_QVMobileWatchPlugIns::mobileAccessoryChoicesReachTheExport()
+{
+    if (!hasModule("QVMobileRenderer"))
+        QSKIP("this build has no iOS renderer");
+    QVMobileVC panel;
+    panel.setMainMobileImage(paneltest::picture(Qt::red, 1024));
+    panel.loadView();
+    panel.startIconsGeneration();
+    QTRY_VERIFY_WITH_TIMEOUT(allFilled(panel), kRenderWaitMs);
+
+    const QString folder = m_env.dir.filePath(QStringLiteral("ios/Chosen"));
+    QVERIFY(QDir().mkpath(folder));
+    QList<QVPanelVC::ExportRequest> asked;
+    bool sawBoxes = false;
+    panel.setExportDestinationProvider([&](const QVPanelVC::ExportRequest &request) {
+        asked << request;
+        auto *store = request.accessory ? request.accessory->findChild<QCheckBox *>("exportStoreIconCheckBox") : nullptr;
+        auto *more = request.accessory ? request.accessory->findChild<QCheckBox *>("exportAdditionalIconsCheckBox") : nullptr;
+        sawBoxes = store && more;
+        if (sawBoxes) {
+            store->setChecked(false);
+            more->setChecked(false);
+        }
+        return QVPanelVC::ExportDestination{folder, 1};
+    });
+    QSignalSpy completed(&panel, &QVPanelVC::exportCompleted);
+    panel.createiPhoneIcons();
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, kRenderWaitMs);
+    QCOMPARE(completed.first().first().toBool(), false);
+    QVERIFY(sawBoxes);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().command, QStringLiteral("makeiPhoneIcons"));
+    QCOMPARE(asked.first().kind, QVPanelVC::ExportRequest::Kind::ExistingFolder);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"Icon@2x.png", "Icon@3x.png"}));
+
+    // The choice stays for the next export; the set goes into the chosen folder's app icon set.
+    panel.createiPhoneIconset();
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 2, kRenderWaitMs);
+    QCOMPARE(asked.last().createdInside, QStringLiteral("AppIcon.appiconset"));
+    QCOMPARE(QDir(folder + QStringLiteral("/AppIcon.appiconset")).entryList(QDir::Files),
+             (QStringList{"Contents.json", "Icon@2x.png", "Icon@3x.png"}));
+
+    // Nothing chosen: nothing written, and the panel says why.
+    panel.setExportDestinationProvider([&](const QVPanelVC::ExportRequest &request) {
+        if (auto *app = request.accessory->findChild<QCheckBox *>("exportAppIconCheckBox"))
+            app->setChecked(false);
+        return QVPanelVC::ExportDestination{m_env.dir.filePath(QStringLiteral("ios/None")), 1};
+    });
+    panel.createiPadIcons();
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 3, kRenderWaitMs);
+    QCOMPARE(completed.last().first().toBool(), true);
+    QCOMPARE(panel.exportMessage(), QStringLiteral("The export failed: no type of icon was chosen."));
+    QVERIFY(!QFileInfo::exists(m_env.dir.filePath(QStringLiteral("ios/None"))));
     panel.destroyMobileIcon();
 }
 

@@ -208,18 +208,19 @@ void tst_QVWatchVC::exportsAndTheirCompletion()
     QSignalSpy sounds(panel.get(), &QVPanelVC::exportSoundRequested);
     qsizetype from = m_factory.log->size();
     panel->createWatchIconset();
-    QCOMPARE(logSince(from), QStringList{QStringLiteral("exportAt(%1)").arg(int(Interface::Export::WatchIconset))});
-    QCOMPARE(m_env.requests.last().command, QStringLiteral("createWatchIconset"));
+    QCOMPARE(logSince(from), QStringList{QStringLiteral("makeIconsetWatch")});
+    QCOMPARE(m_env.requests.last().command, QStringLiteral("makeIconsetWatch"));
     QCOMPARE(m_factory.last->lastDestination, m_env.destination);
+    m_factory.last->outcome = {QString(), QStringLiteral("the disk is full")};
     m_factory.last->lastCompletion(true);
     QCOMPARE(sounds.count(), 0);
     QVERIFY(m_env.events.isEmpty());
-    QVERIFY(!panel->exportMessage().isEmpty());
+    QCOMPARE(panel->exportMessage(), QStringLiteral("The export failed: the disk is full."));
 
     from = m_factory.log->size();
     panel->createIconsForWatch();
-    QCOMPARE(logSince(from), QStringList{QStringLiteral("exportAt(%1)").arg(int(Interface::Export::WatchIcons))});
-    QCOMPARE(m_env.requests.last().command, QStringLiteral("createIconsForWatch"));
+    QCOMPARE(logSince(from), QStringList{QStringLiteral("makeIconWatch")});
+    QCOMPARE(m_env.requests.last().command, QStringLiteral("makeIconWatch"));
     m_factory.last->lastCompletion(false);
     QCOMPARE(sounds.count(), 1);
     QCOMPARE(m_env.events, QStringList{QStringLiteral("CreateIcon")});

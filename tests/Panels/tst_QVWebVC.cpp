@@ -50,6 +50,8 @@ public:
     quint32 iconsPrepareStatus() const override { return 0; }
     void setScreenScaleProvider(ScreenScaleProvider) override {}
     void sendUserNotificationWithPath(const QString &, const QString &) override {}
+    void setExportDestinationProvider(ExportDestinationProvider provider) override { m_provider = std::move(provider); }
+    ExportOutcome lastExportOutcome() const override { return outcome; }
     void setDelegate(QVWebIconsDelegate *delegate) override
     {
         m_delegate = delegate;
@@ -65,14 +67,30 @@ public:
         slotImages.append({slot, image.isNull() ? QImage() : image.representations().first().bitmap});
     }
     std::shared_ptr<QVIconPrototype> prototype(Slot) const override { return {}; }
-    void makeWebIcons(ExportCompletion) override { calls << QStringLiteral("dialog"); }
-    void makeFavicon(ExportCompletion) override { calls << QStringLiteral("dialog"); }
+    // As the renderer's entry points do: the destination asked for, then the export (or a cancel).
+    void makeWebIcons(ExportCompletion completion) override { entryPoint("makeWebIcons", Export::WebClips, std::move(completion)); }
+    void makeFavicon(ExportCompletion completion) override { entryPoint("makeFavicon", Export::Favicon, std::move(completion)); }
+    void entryPoint(const char *command, Export kind, ExportCompletion completion)
+    {
+        ExportRequest request;
+        request.command = QLatin1String(command);
+        const ExportDestination destination = m_provider ? m_provider(request) : ExportDestination();
+        if (destination.path.isEmpty()) {
+            outcome = {};
+            completion(true);
+            return;
+        }
+        exportAt(kind, destination.path, std::move(completion));
+    }
     void exportAt(Export kind, const QString &destination, ExportCompletion completion) override
     {
         calls << QStringLiteral("export %1").arg(kind == Export::WebClips ? "clips" : "favicon");
         exports.append({destination, std::move(completion)});
     }
     bool prepareWebClipFrom(const QVIconPrototype &, const QString &) override { return false; }
+
+    ExportOutcome outcome; // what the completion reads
+    ExportDestinationProvider m_provider;
 };
 
 class FakeWebFactory : public QObject, public QVWebIconsFactory {
@@ -307,9 +325,9 @@ private Q_SLOTS:
         QSignalSpy sounds(panel.get(), &QVPanelVC::exportSoundRequested);
         panel->createWebClip();
         panel->createFavicon();
-        QCOMPARE(asked, (QStringList{"createWebClip", "createFavicon"}));
+        QCOMPARE(asked, (QStringList{"makeWebIcons", "makeFavicon"}));
         QCOMPARE(renderer()->calls.filter(QStringLiteral("export")), (QStringList{"export clips", "export favicon"}));
-        QCOMPARE(renderer()->exports.at(0).first, dir.filePath("createWebClip"));
+        QCOMPARE(renderer()->exports.at(0).first, dir.filePath("makeWebIcons"));
         renderer()->exports.at(0).second(false);
         QCOMPARE(catcher.events, QStringList{"CreateIcon"});
         QCOMPARE(sounds.size(), sound.isEmpty() ? 0 : 1);
@@ -329,11 +347,12 @@ private Q_SLOTS:
         QSignalSpy sounds(panel.get(), &QVPanelVC::exportSoundRequested);
         QSignalSpy done(panel.get(), &QVPanelVC::exportCompleted);
         panel->createFavicon();
+        renderer()->outcome = {QString(), QStringLiteral("the disk is full")};
         renderer()->exports.at(0).second(true);
         QCOMPARE(done.size(), 1);
         QCOMPARE(sounds.size(), 0);
         QVERIFY(catcher.events.isEmpty());
-        QVERIFY(!panel->exportMessage().isEmpty());
+        QCOMPARE(panel->exportMessage(), QStringLiteral("The export failed: the disk is full."));
         QVERIFY(panel->findChild<QLabel *>(QStringLiteral("exportMessageLabel"))->isVisibleTo(panel.get()));
         // The next export starts with the line cleared.
         panel->createFavicon();
@@ -346,8 +365,10 @@ private Q_SLOTS:
         auto panel = loadedPanel();
         panel->setExportDestinationProvider([](const QVPanelVC::ExportRequest &) { return QVPanelVC::ExportDestination{}; });
         panel->startIconsGeneration();
+        QSignalSpy done(panel.get(), &QVPanelVC::exportCompleted);
         panel->createWebClip();
         QVERIFY(renderer()->exports.isEmpty());
+        QCOMPARE(done.size(), 1);
         QVERIFY(panel->exportMessage().isEmpty());
         QVERIFY(catcher.events.isEmpty());
     }

@@ -95,6 +95,22 @@ private Q_SLOTS:
         }
     }
 
+    // An opaque picture's PNG entry still holds RGBA (colour type 6): readers of icons that
+    // expect 32-bit pixels would otherwise draw it wrong or not at all.
+    void opaquePngEntryKeepsAlpha()
+    {
+        QImage opaque(256, 256, QImage::Format_ARGB32);
+        opaque.fill(qRgba(30, 120, 220, 255));
+        const QByteArray ico = QVIcoWriter::encode({{opaque, QVIcoWriter::Encoding::Png}});
+        QVERIFY(!ico.isEmpty());
+        QCOMPARE(u16(ico, 6 + 6), quint16(32));
+        const QByteArray png = ico.mid(u32(ico, 6 + 12), u32(ico, 6 + 8));
+        QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
+        QCOMPARE(int(uchar(png[24])), 8); // bit depth
+        QCOMPARE(int(uchar(png[25])), 6); // RGBA
+        QCOMPARE(QImage::fromData(png).pixel(128, 128), qRgba(30, 120, 220, 255));
+    }
+
     void refused_data()
     {
         QTest::addColumn<QList<QSize>>("sizes");

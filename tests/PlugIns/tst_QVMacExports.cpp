@@ -6,6 +6,7 @@
 #include "CGImageFunctions.h"
 #include "DesktopRendererFixture.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -36,6 +37,40 @@ QStringList sorted(QStringList names)
 {
     names.sort();
     return names;
+}
+
+// What a JPEG file's frame and application segments say: each component's sampling factors
+// (0x11 is full resolution), the JFIF density in dots per inch, and the ICC profile's bytes
+// (empty when there is none).
+struct JpegFacts {
+    QList<int> sampling;
+    int dotsPerInch = 0;
+    QByteArray icc;
+};
+JpegFacts jpegFacts(const QString &path)
+{
+    QFile file(path);
+    JpegFacts facts;
+    if (!file.open(QIODevice::ReadOnly))
+        return facts;
+    const QByteArray data = file.readAll();
+    const auto byte = [&](qsizetype at) { return at < data.size() ? int(uchar(data[at])) : 0; };
+    for (qsizetype at = 2; at + 4 <= data.size() && byte(at) == 0xFF;) {
+        const int marker = byte(at + 1);
+        const int length = byte(at + 2) << 8 | byte(at + 3);
+        const qsizetype body = at + 4;
+        if (marker == 0xE0 && data.mid(body, 5) == QByteArray("JFIF", 5) && byte(body + 7) == 1)
+            facts.dotsPerInch = byte(body + 8) << 8 | byte(body + 9);
+        if (marker == 0xE2 && data.mid(body, 12) == QByteArray("ICC_PROFILE", 12))
+            facts.icc += data.mid(body + 14, length - 2 - 14);
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+            for (int c = 0; c < byte(body + 5); ++c)
+                facts.sampling << byte(body + 6 + 3 * c + 1);
+            break;
+        }
+        at += 2 + length;
+    }
+    return facts;
 }
 
 // The TIFF compression tag (259) of the first image directory; 0 when absent or unreadable.
@@ -176,6 +211,16 @@ private Q_SLOTS:
         if (format == int(Format::TIFF)) {
             for (const QString &name : expected)
                 QCOMPARE(tiffCompression(QDir(folder).filePath(name)), 5); // LZW
+        }
+        if (format == int(Format::JPEG)) {
+            // Every colour sample kept (4:4:4), 72 dpi, and the images' own profile.
+            for (const QString &name : expected) {
+                const JpegFacts facts = jpegFacts(QDir(folder).filePath(name));
+                QCOMPARE(facts.sampling, (QList<int>{0x11, 0x11, 0x11}));
+                QCOMPARE(facts.dotsPerInch, 72);
+                QVERIFY(QColorSpace::fromIccProfile(facts.icc).isValid());
+            }
+            QCOMPARE(large.colorSpace(), QColorSpace(QColorSpace::SRgb));
         }
     }
 
@@ -323,8 +368,12 @@ private Q_SLOTS:
         QVERIFY(entry.open(QIODevice::ReadOnly));
         QCOMPARE(entry.readAll(), "[Desktop Entry]\nIcon=" + QDir(made).filePath(QStringLiteral(".folder-icon.png")).toUtf8() + '\n');
         entry.close();
-        // Not over an existing folder: it may hold the user's files.
-        QCOMPARE(waitExport([&](auto done) { m_renderer->makeFolderWithIconAt(made, done); }), std::optional<bool>(true));
+        // Over an existing folder (the user has agreed to replace it): a new one in its place.
+        QFile mine(QDir(made).filePath(QStringLiteral("mine.txt")));
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.close();
+        QCOMPARE(waitExport([&](auto done) { m_renderer->makeFolderWithIconAt(made, done); }), std::optional<bool>(false));
+        QCOMPARE(QDir(made).entryList(QDir::Files | QDir::Hidden), (QStringList{".directory", ".folder-icon.png"}));
 
         // On an existing folder, a .directory of its own keeps its other keys.
         const QString existing = path(QStringLiteral("Existing"));

@@ -3,12 +3,10 @@
 // well within the time-out. The pool sizes itself from the CPUs it may use, so a writer that
 // waits on its own pool would hang here.
 
-#include <QCoreApplication>
+#include "RenderHostExports.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,28 +14,6 @@
 #include <sched.h>
 
 namespace {
-
-const QString kRenderHost = QStringLiteral(TANDREL_BUILD_DIR "/libexec/tandrel/render-host");
-
-// Busy enough that a file deflates in many blocks side by side.
-QString writeSource(const QString &dir)
-{
-    QImage image(1024, 1024, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 1024, 1024);
-    gradient.setColorAt(0, QColor(30, 120, 220));
-    gradient.setColorAt(1, QColor(240, 90, 40));
-    painter.setBrush(gradient);
-    painter.setPen(QPen(Qt::white, 9));
-    painter.drawRoundedRect(QRectF(40, 40, 944, 944), 180, 180);
-    for (int i = 0; i < 40; ++i)
-        painter.drawEllipse(QPointF(100 + 20 * i, 512 + 300 * std::sin(i / 3.0)), 30, 30);
-    painter.end();
-    const QString path = QDir(dir).filePath(QStringLiteral("source.png"));
-    image.save(path);
-    return path;
-}
 
 int filesUnder(const QString &dir)
 {
@@ -56,7 +32,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_source = writeSource(m_dir.path());
+        m_source = renderhost::writeSource(m_dir.path());
     }
 
     void everyExportFinishes_data()
@@ -64,15 +40,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("cpus");
         QTest::addColumn<QString>("plugin");
         QTest::addColumn<QString>("exportName");
-        const QList<std::pair<const char *, QStringList>> exports{
-            {"QVDesktopRenderer", {"iconset", "icns", "appiconset", "jpeg", "png", "tiff"}},
-            {"QVMobileRenderer",
-             {"iphone", "iphone-iconset", "ipad", "ipad-iconset", "universal", "universal-iconset"}},
-            {"QVWatchRenderer", {"watch", "watch-iconset"}},
-            {"QVWebRenderer", {"webclip", "favicon"}},
-        };
         for (int cpus : {1, 2, 4})
-            for (const auto &[plugin, names] : exports)
+            for (const auto &[plugin, names] : renderhost::kExports)
                 for (const QString &name : names)
                     QTest::addRow("%d cpu %s", cpus, qPrintable(name)) << cpus << QString::fromLatin1(plugin) << name;
     }
@@ -99,7 +68,7 @@ private Q_SLOTS:
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
         host.setProcessEnvironment(env);
         host.setProcessChannelMode(QProcess::MergedChannels);
-        host.start(kRenderHost, {"--plugin", plugin, "--image", m_source, "--export", exportName, "--out", out});
+        host.start(renderhost::kRenderHost, {"--plugin", plugin, "--image", m_source, "--export", exportName, "--out", out});
         QVERIFY2(host.waitForFinished(30000), qPrintable(QStringLiteral("%1 did not finish on %2 CPU(s)")
                                                              .arg(exportName).arg(cpus)));
         QVERIFY2(host.exitStatus() == QProcess::NormalExit && host.exitCode() == 0, host.readAll().constData());

@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
 #include <array>
 #include <cerrno>
@@ -246,6 +246,43 @@ std::optional<int> parseArguments(const QStringList &arguments, Options &options
     return std::nullopt;
 }
 
+// `bytes` as the file at `path`: written to a temporary file beside it, synced, and renamed into
+// place, every step checked (a full disk shows in a write or the sync, never as a short file),
+// so a failed run never leaves a partial file and an existing one is replaced only by a
+// complete one. 0, or the errno of the step that failed.
+int writeReplacing(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    for (qsizetype done = 0; done < bytes.size() && error == 0;) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0)
+            error = ENOSPC;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    // The permissions a new file gets (mkostemp's are the owner's only).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (error == 0 && ::fchmod(fd, 0666 & ~mask) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    if (error == 0 && std::rename(temporary.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temporary.constData());
+    return error;
+}
+
 int run(const Options &options)
 {
     const QFileInfo folder(options.iconset);
@@ -302,11 +339,8 @@ int run(const Options &options)
         icns.append(images[i]);
     }
 
-    // A temporary file beside the output, renamed into place on commit: a failed run never
-    // leaves a partial file, and an existing output is replaced only by a complete one.
-    QSaveFile out(options.output);
-    if (!out.open(QIODevice::WriteOnly) || out.write(icns) != icns.size() || !out.commit()) {
-        printError(QStringLiteral("%1: cannot write: %2").arg(options.output, out.errorString()));
+    if (const int error = writeReplacing(options.output, icns); error != 0) {
+        printError(QStringLiteral("%1: cannot write: %2").arg(options.output, QString::fromLocal8Bit(std::strerror(error))));
         return ExitFailure;
     }
     return ExitSuccess;

@@ -7,11 +7,16 @@
 // Loads the plug-in by absolute path from the build tree's plug-ins folder, runs the start
 // operation on the image, waits for every slot's delivery (and, with --mask, for the mask pass),
 // then runs the export through its inner function into DIR. Prints one line per delivered slot
-// ("<slot> <width>x<height>") and finally "exported <path>". Exits 0 on success; 1 with a message
-// on any failure; 2 on bad usage. --timing also prints the time from the start operation to the
-// last slot's delivery. The other renderers are driven the same way (QVMobileRenderer with
+// ("<slot> <width>x<height>") and finally "exported <path>", only once every file of it is in
+// place. --timing also prints the time from the start operation to the last slot's delivery.
+// The other renderers are driven the same way (QVMobileRenderer with
 // iphone|ipad|universal[-iconset], QVWatchRenderer with watch|watch-iconset, QVWebRenderer with
 // webclip|favicon).
+//
+// Exits 0 on success; 1 with a message (the export's reason among it) on any failure; 2 on bad
+// usage. Every exit leaves without running destructors (std::_Exit): a renderer's work on the
+// worker pool (the web renderer's colour-transform warm-up, the image decode) may still be
+// running, and must not find the process's caches torn down under it.
 
 #include "Image.h"
 #include "ImageSource.h"
@@ -53,11 +58,17 @@ void phase(const char *what)
         std::fprintf(stderr, "render-host: %-24s at %lld ms\n", what, static_cast<long long>(g_sinceStart.elapsed()));
 }
 
+[[noreturn]] void leave(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
 [[noreturn]] void fail(int status, const QString &message)
 {
     std::fprintf(stderr, "render-host: %s\n", qPrintable(message));
-    std::fflush(stderr);
-    std::exit(status);
+    leave(status);
 }
 
 void printDelivery(const char *slot, const platform::Image &image)
@@ -237,15 +248,21 @@ struct Options {
     bool timing = false;
 };
 
-// Runs the export and waits for its completion; fails on "nothing exported".
-void runExport(const QString &path, const std::function<void(QVRendererInterface::ExportCompletion)> &start)
+// Runs the export and waits for its completion; fails, with the renderer's reason, on "nothing
+// exported".
+void runExport(const QVRendererInterface &renderer, const QString &path,
+               const std::function<void(QVRendererInterface::ExportCompletion)> &start)
 {
     std::optional<bool> nothingExported;
-    start([&](bool nothing) { nothingExported = nothing; });
+    QString reason;
+    start([&](bool nothing) {
+        nothingExported = nothing;
+        reason = renderer.lastExportOutcome().failureReason;
+    });
     waitFor([&] { return nothingExported.has_value(); }, "the export");
     phase("export done");
     if (*nothingExported)
-        fail(1, QStringLiteral("the export to %1 failed (see the log above)").arg(path));
+        fail(1, QStringLiteral("the export to %1 failed: %2").arg(path, reason));
     std::printf("exported %s\n", qPrintable(path));
 }
 
@@ -301,7 +318,7 @@ void driveMac(QVMacIconsFactory &factory, const platform::Image &image, const Op
         renderer->prepareIconWithRadius(*options.mask);
         waitFor([&] { return progress.maskDone; }, "the mask pass");
     }
-    runExport(path, [&](QVRendererInterface::ExportCompletion done) {
+    runExport(*renderer, path, [&](QVRendererInterface::ExportCompletion done) {
         if (kind == QLatin1String("iconset"))
             renderer->makeIconsetAt(path, done);
         else if (kind == QLatin1String("icns"))
@@ -346,7 +363,7 @@ void driveMobile(QVMobileIconFactory &factory, const platform::Image &image, con
     waitFor([&] { return progress.delivered >= progress.expected; }, "the deliveries");
     finishTiming(progress, options);
     // The iconset kinds put "AppIcon.appiconset" inside the folder.
-    runExport(QVMobileIconInterface::exportedPath(*kind, path),
+    runExport(*renderer, QVMobileIconInterface::exportedPath(*kind, path),
               [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
     renderer->setUniversalDelegate(nullptr);
 }
@@ -379,7 +396,7 @@ void driveWatch(QVWatchIconFactory &factory, const platform::Image &image, const
     renderer->prepareWatchIcons();
     waitFor([&] { return progress.delivered >= progress.expected; }, "the deliveries");
     finishTiming(progress, options);
-    runExport(path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
+    runExport(*renderer, path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
     renderer->setWatchIconDelegate(nullptr);
 }
 
@@ -406,7 +423,7 @@ void driveWeb(QVWebIconsFactory &factory, const platform::Image &image, const Op
     renderer->prepareWebIcons();
     waitFor([&] { return progress.delivered >= progress.expected; }, "the deliveries");
     finishTiming(progress, options);
-    runExport(path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
+    runExport(*renderer, path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
     renderer->setDelegate(nullptr);
 }
 
@@ -431,8 +448,10 @@ int main(int argc, char **argv)
     parser.addOptions({pluginOption, imageOption, exportOption, maskOption, outOption, scaleOption, timingOption});
     if (!parser.parse(QCoreApplication::arguments()))
         fail(2, parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        leave(0);
+    }
     for (const auto &required : {pluginOption, imageOption, exportOption, outOption})
         if (!parser.isSet(required))
             fail(2, QStringLiteral("--%1 is required").arg(required.names().first()));
@@ -493,7 +512,5 @@ int main(int argc, char **argv)
     phase("finished");
     // Everything is written and synced; tearing down a hundred libraries' worth of global
     // state would only add to the time the benchmarks measure.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(0);
+    leave(0);
 }
