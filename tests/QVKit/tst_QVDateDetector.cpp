@@ -69,10 +69,12 @@ private Q_SLOTS:
     void crossingMidnightPostsOnce()
     {
         const QDateTime almost(QDate(2026, 12, 31), QTime(23, 59, 59, 800));
-        QVDateDetector detector(clockFrom(almost));
-        countPosts(&detector);
+        // Measured from the moment the test clock starts running: on a loaded machine the
+        // set-up below may take a while, and the clock runs on meanwhile.
         QElapsedTimer waited;
         waited.start();
+        QVDateDetector detector(clockFrom(almost));
+        countPosts(&detector);
         detector.startDetecting();
         QTRY_COMPARE_WITH_TIMEOUT(posts, 1, 3000);
         // 0.2 s to midnight and 0.1 s past it.
