@@ -12,6 +12,8 @@
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcDropZone, "tandrel.shell.dropzone")
+// The first paint of each new picture, for bench/intake (off unless asked for).
+Q_LOGGING_CATEGORY(lcDropZoneTiming, "tandrel.shell.dropzone.timing", QtWarningMsg)
 
 namespace {
 
@@ -32,6 +34,7 @@ void QVDropImageView::setImage(const platform::Image &image)
 {
     m_image = image;
     m_shown = QImage();
+    m_paintLogged = false;
     if (!image.isNull()) {
         const QList<platform::ImageRep> &reps = image.representations();
         for (const platform::ImageRep &rep : reps) {
@@ -158,4 +161,8 @@ void QVDropImageView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(imageRect(), m_shown);
+    if (!m_paintLogged) {
+        m_paintLogged = true;
+        qCInfo(lcDropZoneTiming, "picture painted (%d x %d)", m_shown.width(), m_shown.height());
+    }
 }

@@ -82,5 +82,6 @@ private:
     QString m_strImageName;
     QString m_strImageExtention;
     bool m_editable = true;
+    bool m_paintLogged = false;
     IntakeCheck m_check;
 };
