@@ -25,19 +25,29 @@ namespace platform {
 
 // A raster file as libvips decoded it.
 struct VipsRaster {
-    enum class Status { Ok, NotImage, TooLarge, Damaged };
+    enum class Status { Ok, NotImage, TooLarge, Damaged, OutOfMemory };
     Status status = Status::Damaged;
     QImage bitmap;       // Ok: kCanvasFormat, colour space set
-    QSizeF size;         // Ok: in points; TooLarge: the declared size in pixels
+    QSizeF size;         // Ok: in points (of the source, however large the bitmap)
+    QSize sourcePixels;  // Ok, TooLarge: the source's upright size in pixels
     QString sourceModel; // Ok: "CMYK", "Grey", "Lab" when converted from that, else empty
+};
+
+struct VipsDecodeOptions {
+    int maxSide = 0; // sides over this are refused (TooLarge) before the pixels are decoded
+    int fitSide = 0; // 0: the source's own size; else shrunk while decoding to
+                     // fittedPixelSize(upright source size, fitSide)
 };
 
 struct VipsBackend {
     int version;
 
-    // Decodes `data` with the libvips loader `loader`, or the one libvips picks when null.
-    // Sides over maxSide are refused (TooLarge) before the pixels are decoded.
-    VipsRaster (*loadRaster)(const QByteArray &data, const char *loader, int maxSide);
+    // Decodes with the libvips loader `loader` ("pngload", "magickload", ...; the buffer or
+    // source variant is chosen here), or, when null, the one libvips picks provided it is one of
+    // PNG, JPEG, TIFF, GIF, WebP and SVG (anything else is NotImage). With `fd` >= 0 the file
+    // behind the descriptor is streamed from its start and `data` is not used.
+    VipsRaster (*loadRaster)(const QByteArray &data, int fd, const char *loader,
+                             const VipsDecodeOptions &options);
 
     // The size in points of page `page` (0-based) of a PDF, and the page count in *pageCount
     // when not null. False on failure, with libvips' error text in *error.
@@ -60,7 +70,7 @@ struct VipsBackend {
                             const QByteArray &targetProfile, int intent);
 };
 
-inline constexpr int kVipsBackendVersion = 1;
+inline constexpr int kVipsBackendVersion = 2;
 
 // The backend, loaded and started on first call; null when the library is missing or libvips
 // could not start (logged once).
