@@ -5,6 +5,7 @@
 #include <QColorSpace>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -167,8 +168,8 @@ QByteArray encodeReply(const ImageLoadResult &result)
     const ImageError code = ok ? ImageError::None
                                : (result.code == ImageError::None ? ImageError::DecoderFailed : result.code);
     w.u32(quint32(code));
-    w.i32(result.declared.width());
-    w.i32(result.declared.height());
+    w.i32(std::max(0, result.declared.width()));
+    w.i32(std::max(0, result.declared.height()));
     if (!ok)
         return w.take();
 
@@ -215,7 +216,8 @@ ImageLoadResult parseReply(const ReplyStream &stream, const Request &request)
             return broken("an impossible declared size");
         if (!stream.atEnd())
             return broken("bytes after a failure");
-        return ImageLoadResult::failure(ImageError(code), QSize(declaredW, declaredH));
+        const QSize declared = declaredW || declaredH ? QSize(declaredW, declaredH) : QSize();
+        return ImageLoadResult::failure(ImageError(code), declared);
     }
 
     qint32 width = 0, height = 0, sourceW = 0, sourceH = 0;

@@ -13,6 +13,7 @@
 
 #include "Defaults.h"
 #include "Image.h"
+#include "ImageSource.h"
 #include "QVTransition.h"
 #include "Strings.h"
 
@@ -58,6 +59,12 @@ bool drop(QVMainVC &view, QMimeData *data)
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(zone, &leave);
     return dropped.isAccepted();
+}
+
+// Waits for the intake the view has started (decoded off the main thread) to end.
+bool intakeDone(QVMainVC &view)
+{
+    return QTest::qWaitFor([&] { return !view.mainDropZone()->isIntakePending(); }, 20000);
 }
 
 QMimeData *filesData(const QStringList &paths)
@@ -208,6 +215,7 @@ void tst_QVMainVC::informationLabel()
     const QString path = writeImage(QStringLiteral("Logo.png"), canvas(512, 512));
     QVERIFY(!path.isEmpty());
     view->addNewImage(path);
+    QVERIFY(intakeDone(*view));
     const QStringList lines = view->sourceImageInfo().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0), localized("Title Lenght") + QStringLiteral(" Logo.png"));
@@ -234,19 +242,24 @@ void tst_QVMainVC::intakePaths()
         return parent == view.get() ? answer : QString();
     });
     view->openNewImage();
+    QVERIFY(intakeDone(*view));
     QCOMPARE(asked, 1);
     QVERIFY(!view->hasToolImage());
     answer = opened;
     view->openNewImage();
+    QVERIFY(intakeDone(*view));
     QCOMPARE(pixels(view->mainImage().toolImage()), QSize(64, 64));
     QCOMPARE(zone->strImageName(), QStringLiteral("Opened"));
     QCOMPARE(zone->strImageExtention(), QStringLiteral("png"));
 
     // By path, then a drop of one file: the label names the last one.
     view->addNewImage(dropped);
+    QVERIFY(intakeDone(*view));
     QCOMPARE(pixels(view->mainImage().toolImage()), QSize(40, 80));
     view->addNewImage(opened);
+    QVERIFY(intakeDone(*view));
     QVERIFY(drop(*view, filesData({dropped})));
+    QVERIFY(intakeDone(*view));
     QCOMPARE(pixels(view->mainImage().toolImage()), QSize(40, 80));
     QCOMPARE(zone->strImageName(), QStringLiteral("Dropped"));
     QCOMPARE(zone->strImageExtention(), QStringLiteral("PNG"));
@@ -281,6 +294,7 @@ void tst_QVMainVC::dropOfSeveralFilesAndOfData()
     // A remote address is never fetched, a file that is no image is passed over: the first image
     // wins, for the picture and the name.
     QVERIFY(drop(*view, filesData({QStringLiteral("http://127.0.0.1:9/remote.png"), text, first, second})));
+    QVERIFY(intakeDone(*view));
     QCOMPARE(pixels(view->mainImage().toolImage()), QSize(30, 30));
     QCOMPARE(zone->strImageName(), QStringLiteral("First"));
 
@@ -314,8 +328,11 @@ void tst_QVMainVC::refusals_data()
 
     for (bool byDrop : {false, true}) {
         const char *how = byDrop ? "drop" : "path";
-        QTest::addRow("%s: not an image", how) << byDrop << QStringLiteral("notes.png") << QStringLiteral("not an image");
-        QTest::addRow("%s: missing", how) << byDrop << QStringLiteral("missing.png") << QStringLiteral("not an image");
+        // The real reason, in the decoder's words.
+        QTest::addRow("%s: not an image", how) << byDrop << QStringLiteral("notes.png")
+                                               << platform::ImageSource::errorText(platform::ImageError::NotImage);
+        QTest::addRow("%s: missing", how) << byDrop << QStringLiteral("missing.png")
+                                          << platform::ImageSource::errorText(platform::ImageError::NotFound);
         QTest::addRow("%s: 1 x 1", how) << byDrop << QStringLiteral("dot.png") << QStringLiteral("too small");
         QTest::addRow("%s: 1 x 40", how) << byDrop << QStringLiteral("line.png") << QStringLiteral("too small");
         // 2000 x 3: a preview would be 512 x 0.77 pixels.
@@ -341,19 +358,22 @@ void tst_QVMainVC::refusals()
     auto view = makeView();
     view->activateTargetByID(104);
     view->addNewImage(writeImage(QStringLiteral("Kept.png"), canvas(300, 300)));
+    QVERIFY(intakeDone(*view));
     view->checkImage();
     QVERIFY(view->generateIconButton()->isEnabled());
     const platform::Image tool = view->mainImage().toolImage();
     const platform::Image shown = view->mainDropZone()->image();
 
     const QString path = m_dir.filePath(file);
+    // A file is decoded after the drop has been taken: the refusal comes when it has been.
     if (byDrop)
-        QVERIFY(!drop(*view, filesData({path})));
+        QVERIFY(drop(*view, filesData({path})));
     else
         view->addNewImage(path);
+    QVERIFY(intakeDone(*view));
 
     // One line that says which file and why; everything else as it was.
-    const QString expected = platform::formatString(localized("%@ could not be used: %@."), {file, localized(reason.toLatin1().constData())});
+    const QString expected = platform::formatString(localized("%@ could not be used: %@."), {file, platform::localizedString("QVInterfaceString", reason)});
     QCOMPARE(view->sourceImageInfo(), expected);
     QCOMPARE(view->mainImage().toolImage().representations().constFirst().bitmap.cacheKey(),
              tool.representations().constFirst().bitmap.cacheKey());
@@ -584,6 +604,7 @@ void tst_QVMainVC::shownAndGeneratedInTheDocumentWindow()
     QVMainVC *view = wc.mainVC();
     view->setScaleFactorProvider([] { return 1.0; });
     view->addNewImage(writeImage(QStringLiteral("Window.png"), canvas(1024, 1024, QColor(20, 160, 90))));
+    QVERIFY(intakeDone(*view));
     view->activateTargetByID(104);
     QTRY_VERIFY(view->generateIconButton()->isEnabled());
 
