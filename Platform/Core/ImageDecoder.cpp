@@ -216,6 +216,12 @@ public:
     std::optional<Helper> acquire()
     {
         std::unique_lock lock(m_mutex);
+        // One that has died waiting (killed from outside) is no use.
+        if (m_ready && ::waitpid(m_ready->pid, nullptr, WNOHANG) != 0) {
+            m_ready->pid = -1;
+            discard(*m_ready);
+            m_ready.reset();
+        }
         if (m_ready && sameLimits(m_ready->limits, m_limits)) {
             Helper helper = *std::exchange(m_ready, std::nullopt);
             startAheadLocked();
@@ -233,6 +239,11 @@ public:
 private:
     Launcher()
     {
+        // A helper that has died leaves a pipe with no reader: writing to it must fail, not end
+        // this process.
+        struct sigaction current {};
+        if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            ::signal(SIGPIPE, SIG_IGN);
         std::thread([this] { run(); }).detach();
         // A helper waiting ahead when the process ends would otherwise leave its folder behind.
         std::atexit([] {
@@ -463,8 +474,8 @@ private:
             if (WIFSIGNALED(status)) {
                 const int signal = WTERMSIG(status);
                 qCWarning(lcImage, "the decoding helper ended with signal %d", signal);
-                // The CPU-time limit: SIGXCPU at the soft limit, SIGKILL at the hard one.
-                if (signal == SIGXCPU || signal == SIGKILL)
+                // The CPU-time limit (the helper's soft limit is below its hard one).
+                if (signal == SIGXCPU)
                     return ImageLoadResult::failure(ImageError::TimedOut);
             }
         }

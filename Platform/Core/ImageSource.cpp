@@ -108,10 +108,10 @@ ImageLoadResult loadPsd(const QByteArray &data, const Request &request)
     const rasterchecks::Verdict verdict = rasterchecks::checkPsd(data, &header);
     if (header.size.isValid() && !fitsLimit(header.size.width(), header.size.height()))
         return tooLarge(header.size.width(), header.size.height());
+    if (header.size.isValid() && !withinBudget(header.size, 2 * std::max(4, header.channels), request.budget()))
+        return ImageLoadResult::failure(ImageError::OverBudget, header.size);
     if (verdict != rasterchecks::Verdict::Complete)
         return ImageLoadResult::failure(ImageError::Damaged);
-    if (!withinBudget(header.size, 2 * std::max(4, header.channels), request.budget()))
-        return ImageLoadResult::failure(ImageError::OverBudget, header.size);
     return loadRaster(data, -1, "magickload", request);
 }
 
@@ -123,10 +123,10 @@ ImageLoadResult loadGif(const QByteArray &data, const Request &request)
     const rasterchecks::Verdict verdict = rasterchecks::checkGif(data, &screen);
     if (screen.isValid() && !fitsLimit(screen.width(), screen.height()))
         return tooLarge(screen.width(), screen.height());
+    if (screen.isValid() && !withinBudget(screen, 4, request.budget()))
+        return ImageLoadResult::failure(ImageError::OverBudget, screen);
     if (verdict != rasterchecks::Verdict::Complete)
         return ImageLoadResult::failure(ImageError::Damaged);
-    if (!withinBudget(screen, 4, request.budget()))
-        return ImageLoadResult::failure(ImageError::OverBudget, screen);
     return loadRaster(data, -1, "gifload", request);
 }
 
@@ -523,7 +523,11 @@ ImageLoadResult ImageSource::loadData(const QByteArray &data)
 
 ImageLoadResult ImageSource::decodeFile(const QString &path, const DecodeBounds &bounds)
 {
-    const ImageFile file = ImageFile::open(path);
+    return decodeFile(ImageFile::open(path), bounds);
+}
+
+ImageLoadResult ImageSource::decodeFile(const ImageFile &file, const DecodeBounds &bounds)
+{
     if (!file.isOpen())
         return file.failure();
     if (file.size() == 0)

@@ -103,6 +103,8 @@ struct DecodeBounds {
     qint64 pixelBudget = kDefaultPixelBudget;
 };
 
+class ImageFile;
+
 class PLATFORMCORE_EXPORT ImageSource {
 public:
     // Reads the file at `path` (a regular file of at most kMaxImageFileBytes, ImageFile) and
@@ -120,6 +122,9 @@ public:
     // TIFF and WebP files are streamed from the file rather than read into memory first.
     static ImageLoadResult decodeFile(const QString &path, const DecodeBounds &bounds);
     static ImageLoadResult decodeData(const QByteArray &data, const DecodeBounds &bounds);
+    // decodeFile of a file opened already (ImageFile::open), read from its start.
+    static ImageLoadResult decodeFile(const ImageFile &file, const DecodeBounds &bounds);
+
 
     // The phrase for an error code, as the user reads it after "... could not be used: ".
     static QString errorText(ImageError code, const QSize &declared = {});

@@ -3,6 +3,8 @@
 // information label, the size check with its three treatments and what Generate hands over, the
 // Add Target command, the settle delays, the screen-scale poll and the supported-files pop-up.
 
+#include "QVApplicationAdaptor.h"
+#include "QVApplicationService.h"
 #include "QVDocumentWC.h"
 #include "QVMainVC.h"
 #include "QVSplitterVC.h"
@@ -24,9 +26,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,6 +99,7 @@ private Q_SLOTS:
     void dropOfSeveralFilesAndOfData();
     void refusals_data();
     void refusals();
+    void filesHandedOverInOneCall();
     void checkAndGenerate_data();
     void checkAndGenerate();
     void addTarget_data();
@@ -382,6 +388,66 @@ void tst_QVMainVC::refusals()
     QCOMPARE(view->mainDropZone()->strImageName(), QStringLiteral("Kept"));
     QVERIFY(view->generateIconButton()->isEnabled());
     QVERIFY(view->isNormalImage());
+}
+
+// The file manager's Open is answered at once, however many files it hands over; they are
+// decoded in the background (each newer one superseding the one before) while the window keeps
+// answering. A %00 in a URI, or a FIFO, is refused with the reason, and nothing else is opened.
+void tst_QVMainVC::filesHandedOverInOneCall()
+{
+    auto view = makeView();
+    QVDropImageView *zone = view->mainDropZone();
+    QVApplicationService service; // the interface alone, on no bus
+    auto *adaptor = service.findChild<QVApplicationAdaptor *>();
+    QVERIFY(adaptor);
+    connect(&service, &QVApplicationService::openRequested, view.get(), &QVMainVC::addNewImage);
+
+    const QString first = writeImage(QStringLiteral("Handed-0.png"), canvas(2048, 2048));
+    QStringList uris{QUrl::fromLocalFile(first).toString()};
+    for (int i = 1; i < QVApplicationAdaptor::kMaximumURIs; ++i) {
+        const QString path = m_dir.filePath(QStringLiteral("Handed-%1.png").arg(i));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(first, path));
+        uris.append(QUrl::fromLocalFile(path).toString());
+    }
+    QElapsedTimer tick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    connect(&ticker, &QTimer::timeout, this, [&] { longestGap = std::max(longestGap, tick.restart()); });
+    QElapsedTimer clock;
+    clock.start();
+    tick.start();
+    ticker.start();
+    adaptor->Open(uris, {});
+    const qint64 answered = clock.elapsed();
+    QVERIFY2(answered < 250, qPrintable(QString::number(answered)));
+    QVERIFY(intakeDone(*view));
+    ticker.stop();
+    qInfo("64 files handed over: answered in %lld ms, the last one shown after %lld ms; longest gap "
+          "between ticks %lld ms", answered, clock.elapsed(), longestGap);
+    QCOMPARE(zone->strImageName(), QStringLiteral("Handed-63"));
+    QCOMPARE(pixels(view->mainImage().toolImage()), QSize(1024, 1024));
+    QVERIFY(view->sourceImageInfo().contains(QStringLiteral("2048 x 2048 px")));
+    QVERIFY2(longestGap < 100, qPrintable(QString::number(longestGap)));
+
+    // "Real.png%00.txt" would have opened Real.png once the name was cut at the NUL.
+    writeImage(QStringLiteral("Real.png"), canvas(64, 64));
+    adaptor->Open({QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Real.png"))).toString() + QStringLiteral("%00.txt")}, {});
+    QVERIFY(intakeDone(*view));
+    QVERIFY2(view->sourceImageInfo().endsWith(platform::ImageSource::errorText(platform::ImageError::InvalidName) + QLatin1Char('.')),
+             qPrintable(view->sourceImageInfo()));
+    QCOMPARE(zone->strImageName(), QStringLiteral("Handed-63"));
+
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.png"));
+    QVERIFY(QFile::exists(fifo) || mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    view->addNewImage(fifo);
+    QVERIFY(intakeDone(*view));
+    QCOMPARE(view->sourceImageInfo(),
+             platform::formatString(localized("%@ could not be used: %@."),
+                                    {QStringLiteral("pipe.png"),
+                                     platform::ImageSource::errorText(platform::ImageError::NotRegularFile)}));
+    QCOMPARE(pixels(view->mainImage().toolImage()), QSize(1024, 1024));
 }
 
 void tst_QVMainVC::checkAndGenerate_data()

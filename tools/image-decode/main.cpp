@@ -133,7 +133,8 @@ int serve(int argc, char **argv)
     const rlimit none{0, 0};
     ::setrlimit(RLIMIT_CORE, &none);
     if (cpu > 0) {
-        const rlimit limit{rlim_t(cpu), rlim_t(cpu)};
+        // SIGXCPU at the soft limit, which the parent tells from other deaths; SIGKILL a second on.
+        const rlimit limit{rlim_t(cpu), rlim_t(cpu + 1)};
         ::setrlimit(RLIMIT_CPU, &limit);
     }
     if (addressSpace > 0) {
