@@ -4,6 +4,7 @@
 #include "Ghostscript.h"
 #include "IccProfile.h"
 #include "ImageLogging.h"
+#include "PngStream.h"
 #include "RasterChecks.h"
 #include "VipsBackend.h"
 
@@ -306,6 +307,15 @@ bool isStreamable(const QByteArray &head)
            || (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP");
 }
 
+// A PNG larger than `maxSide`: decoded row by row into a box filter (PngStream).
+bool isLargePng(const QByteArray &head, int maxSide)
+{
+    if (!head.startsWith("\x89PNG\r\n\x1a\n") || head.size() < 24)
+        return false;
+    return qFromBigEndian<quint32>(head.constData() + 16) > quint32(maxSide)
+           || qFromBigEndian<quint32>(head.constData() + 20) > quint32(maxSide);
+}
+
 } // namespace
 
 ImageLoadResult ImageLoadResult::failure(ImageError code, const QSize &declared)
@@ -532,10 +542,23 @@ ImageLoadResult ImageSource::decodeFile(const ImageFile &file, const DecodeBound
         return file.failure();
     if (file.size() == 0)
         return ImageLoadResult::failure(ImageError::Empty);
-    QByteArray head(16, '\0');
+    QByteArray head(24, '\0');
     const ssize_t n = ::pread(file.descriptor(), head.data(), size_t(head.size()), 0);
     head.truncate(std::max<ssize_t>(n, 0));
     const Request request{bounds};
+    if (isLargePng(head, bounds.maxSide)) {
+        const pngstream::Result png = pngstream::decodeShrunk(file.descriptor(), bounds.maxSide, kMaxImageSide);
+        switch (png.status) {
+        case pngstream::Result::Status::Ok:
+            return bitmapResult(png.bitmap, png.points, png.source, png.sourceModel);
+        case pngstream::Result::Status::TooLarge:
+            return tooLarge(png.source.width(), png.source.height());
+        case pngstream::Result::Status::Damaged:
+            return ImageLoadResult::failure(ImageError::Damaged);
+        case pngstream::Result::Status::NotHandled:
+            break; // interlaced, or a profile the image engine has to apply
+        }
+    }
     if (isStreamable(head))
         return loadRaster({}, file.descriptor(), nullptr, request);
     QByteArray data;

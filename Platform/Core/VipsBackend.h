@@ -21,7 +21,27 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cmath>
+
 namespace platform {
+
+// The resolution of a file in dots per inch, from pixels per millimetre as libvips describes it:
+// 1.0 is what libvips leaves when a file has none (and its own writers store that 1.0 as 25.4
+// dpi, so it comes back the same), which says nothing, as does nonsense; 72 dpi then.
+inline double dotsPerInch(double pixelsPerMm)
+{
+    if (pixelsPerMm == 1.0)
+        return 72.0;
+    const double dpi = pixelsPerMm * 25.4;
+    if (!(dpi >= 1.0 && dpi <= 100000.0))
+        return 72.0;
+    // PNG keeps whole pixels per metre, which cannot hold a whole dpi exactly (144 dpi is
+    // stored as 5669, 143.9926 dpi); within that rounding, the whole number is what was meant.
+    const double whole = std::round(dpi);
+    if (std::abs(dpi - whole) <= 0.02)
+        return whole;
+    return dpi;
+}
 
 // A raster file as libvips decoded it.
 struct VipsRaster {

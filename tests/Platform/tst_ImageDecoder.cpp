@@ -28,6 +28,7 @@ using platform::ImageDecoder;
 using platform::ImageError;
 using platform::ImageLoadResult;
 using F = ImageFixtures;
+using vips::VImage;
 namespace protocol = platform::decodeprotocol;
 
 Q_DECLARE_METATYPE(ImageError)
@@ -135,8 +136,17 @@ private Q_SLOTS:
 
         QTest::newRow("png within bounds") << F::save(F::solid(300, 200, Qt::red), ".png") << QSize(300, 200)
                                            << QSize() << QSizeF(300, 200);
-        QTest::newRow("png shrunk while streamed") << F::save(F::solid(3000, 1000, Qt::red), ".png")
+        QTest::newRow("png shrunk while streamed") << F::save(F::solid(3000, 1000, QColor(255, 0, 0, 128)), ".png")
                                                    << QSize(1024, 341) << QSize(3000, 1000) << QSizeF(3000, 1000);
+        // Streamed row by row into a box filter; the image engine's way for an interlaced one.
+        QTest::newRow("png, grey and translucent, shrunk")
+            << F::save(F::solid(2048, 2048, QColor(100, 100, 100, 128)).colourspace(VIPS_INTERPRETATION_B_W), ".png")
+            << QSize(1024, 1024) << QSize(2048, 2048) << QSizeF(2048, 2048);
+        QTest::newRow("png, 16-bit, shrunk")
+            << F::save((F::solid(2000, 1500, Qt::red) * 257).cast(VIPS_FORMAT_USHORT).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16)), ".png")
+            << QSize(1024, 768) << QSize(2000, 1500) << QSizeF(2000, 1500);
+        QTest::newRow("png, interlaced, shrunk") << F::save(F::solid(2048, 1024, Qt::red), ".png[interlace]")
+                                                 << QSize(1024, 512) << QSize(2048, 1024) << QSizeF(2048, 1024);
         QTest::newRow("jpeg at a reduced scale") << F::save(F::solid(4000, 4000, Qt::red, 3), ".jpg")
                                                  << QSize(1024, 1024) << QSize(4000, 4000) << QSizeF(4000, 4000);
         // A box of 16384 points is drawn at 1024, never at its own size.
@@ -165,8 +175,25 @@ private Q_SLOTS:
             QCOMPARE(rep.sourcePixels, source);
             QCOMPARE(result.image.size(), points);
             const QRgb centre = F::pixel(rep.bitmap, bitmap.width() / 2, bitmap.height() / 2);
-            QVERIFY2(F::near(centre, qRgb(255, 0, 0), 3), F::hex(centre).constData());
+            if (QByteArrayView(QTest::currentDataTag()).startsWith("png, grey"))
+                QVERIFY2(F::near(centre, F::premultiplied(QColor(100, 100, 100, 128)), 2), F::hex(centre).constData());
+            else if (QByteArrayView(QTest::currentDataTag()) == "png shrunk while streamed")
+                QVERIFY2(F::near(centre, F::premultiplied(QColor(255, 0, 0, 128)), 2), F::hex(centre).constData());
+            else
+                QVERIFY2(F::near(centre, qRgb(255, 0, 0), 3), F::hex(centre).constData());
         }
+    }
+
+    // A large PNG cut short is damaged, as a small one is.
+    void truncatedLargePng()
+    {
+        const QByteArray png = F::save(VImage::gaussnoise(2048, 2048, VImage::option()->set("mean", 128)).cast(VIPS_FORMAT_UCHAR), ".png");
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("cut.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(png.left(png.size() / 2));
+        file.close();
+        QCOMPARE(ImageDecoder::decodeFile(file.fileName()).code, ImageError::Damaged);
     }
 
     // Ghostscript is given its own folder for TMPDIR: under the real temporary folder a document

@@ -25,24 +25,6 @@ namespace {
 
 // ---- raster images -------------------------------------------------------------------------
 
-// vips describes resolution in pixels per millimetre and leaves it at 1.0 when a file has none
-// (and its own writers store that 1.0 as 25.4 dpi, so it comes back the same): 1.0 says nothing.
-double dotsPerInch(double pixelsPerMm)
-{
-    if (pixelsPerMm == 1.0)
-        return 72.0;
-    const double dpi = pixelsPerMm * 25.4;
-    // Nonsense (zero, negative, or a loader's garbled units) counts as saying nothing.
-    if (!(dpi >= 1.0 && dpi <= 100000.0))
-        return 72.0;
-    // PNG keeps whole pixels per metre, which cannot hold a whole dpi exactly (144 dpi is
-    // stored as 5669, 143.9926 dpi); within that rounding, the whole number is what was meant.
-    const double whole = std::round(dpi);
-    if (std::abs(dpi - whole) <= 0.02)
-        return whole;
-    return dpi;
-}
-
 QByteArray iccProfileOf(const VImage &image)
 {
     if (image.get_typeof(VIPS_META_ICC_NAME) == 0)
