@@ -12,6 +12,7 @@
 #include "QVUserDefaultsKeys.h"
 
 #include "Defaults.h"
+#include "ImageDecoder.h"
 #include "Resources.h"
 #include "Strings.h"
 
@@ -60,6 +61,8 @@ void printLaunchState(const QVAppDelegate &delegate)
 
 int main(int argc, char *argv[])
 {
+    // The decoding helper starts now, beside the rest of the start, for the first image.
+    platform::ImageDecoder::prepare();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tandrel"));

@@ -134,6 +134,9 @@ std::optional<Helper> spawnHelper(const ImageDecoder::Limits &limits)
         "MAGICK_TEMPORARY_PATH=" + folder.toStdString(),
         "MAGICK_DISK_LIMIT=0",
         "LC_ALL=C.UTF-8",
+        // Each malloc arena reserves 64 MiB of address space; one per decoding thread would
+        // spend the address-space limit on reservations.
+        "MALLOC_ARENA_MAX=2",
     };
     for (const char *passed : {"QT_LOGGING_RULES", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
         if (const char *value = ::getenv(passed))
@@ -222,6 +225,8 @@ public:
             discard(*m_ready);
             m_ready.reset();
         }
+        // The one being started ahead is nearer than a new one.
+        m_readyChanged.wait(lock, [this] { return !m_startingAhead; });
         if (m_ready && sameLimits(m_ready->limits, m_limits)) {
             Helper helper = *std::exchange(m_ready, std::nullopt);
             startAheadLocked();
@@ -276,6 +281,7 @@ private:
                 else
                     surplus = std::move(helper);
             }
+            m_readyChanged.notify_all();
             if (surplus)
                 discard(*surplus);
         });
@@ -298,6 +304,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_readyChanged;
     std::deque<std::function<void()>> m_tasks;
     std::optional<Helper> m_ready;
     bool m_startingAhead = false;
@@ -503,7 +510,8 @@ Request requestFor(const ImageDecoder::Input &input, int maxSide)
     request.operation = input.isFile() ? decodeprotocol::Operation::DecodeFile
                                        : decodeprotocol::Operation::DecodeData;
     request.maxSide = std::clamp(maxSide, 1, kMaxImageSide);
-    request.path = input.path;
+    // The helper works in a folder of its own: a relative name is this process's.
+    request.path = input.isFile() ? QFileInfo(input.path).absoluteFilePath() : QString();
     request.data = input.data;
     return request;
 }

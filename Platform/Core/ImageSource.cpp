@@ -307,13 +307,11 @@ bool isStreamable(const QByteArray &head)
            || (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP");
 }
 
-// A PNG larger than `maxSide`: decoded row by row into a box filter (PngStream).
-bool isLargePng(const QByteArray &head, int maxSide)
+// PNG files are decoded row by row (into a box filter when they are larger than the bounds):
+// libpng alone, the image engine only for what PngStream leaves to it.
+bool isPng(const QByteArray &head)
 {
-    if (!head.startsWith("\x89PNG\r\n\x1a\n") || head.size() < 24)
-        return false;
-    return qFromBigEndian<quint32>(head.constData() + 16) > quint32(maxSide)
-           || qFromBigEndian<quint32>(head.constData() + 20) > quint32(maxSide);
+    return head.startsWith("\x89PNG\r\n\x1a\n");
 }
 
 } // namespace
@@ -546,7 +544,7 @@ ImageLoadResult ImageSource::decodeFile(const ImageFile &file, const DecodeBound
     const ssize_t n = ::pread(file.descriptor(), head.data(), size_t(head.size()), 0);
     head.truncate(std::max<ssize_t>(n, 0));
     const Request request{bounds};
-    if (isLargePng(head, bounds.maxSide)) {
+    if (isPng(head)) {
         const pngstream::Result png = pngstream::decodeShrunk(file.descriptor(), bounds.maxSide, kMaxImageSide);
         switch (png.status) {
         case pngstream::Result::Status::Ok:

@@ -1,7 +1,8 @@
 #pragma once
-// PngStream: a large PNG decoded row by row straight into a box filter, so that a 16384 x 16384
-// file is shrunk to what the application uses in a few megabytes and at the speed of inflate
-// alone. Internal to PlatformCore (ImageSource's bounded decode). Any thread.
+// PngStream: a PNG decoded row by row with libpng, a large one straight into a box filter, so
+// that a 16384 x 16384 file is shrunk to what the application uses in a few megabytes and at the
+// speed of inflate alone, and a small one without starting the image engine. Internal to
+// PlatformCore (ImageSource's bounded decode). Any thread.
 
 #include <QColorSpace>
 #include <QImage>

@@ -12,7 +12,7 @@
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcDropZone, "tandrel.shell.dropzone")
-// The first paint of each new picture, for bench/intake (off unless asked for).
+// The first paint after each intake, for bench/intake (off unless asked for).
 Q_LOGGING_CATEGORY(lcDropZoneTiming, "tandrel.shell.dropzone.timing", QtWarningMsg)
 
 namespace {
@@ -34,7 +34,6 @@ void QVDropImageView::setImage(const platform::Image &image)
 {
     m_image = image;
     m_shown = QImage();
-    m_paintLogged = false;
     if (!image.isNull()) {
         const QList<platform::ImageRep> &reps = image.representations();
         for (const platform::ImageRep &rep : reps) {
@@ -74,6 +73,7 @@ bool QVDropImageView::take(const platform::Image &image, const QString &path)
         Q_EMIT intakeRefused(what, reason);
         return false;
     }
+    m_intakeToPaint = true;
     // The names go first: whoever reacts to the new image reads them.
     if (path.isNull()) {
         m_strImageName.clear();
@@ -203,8 +203,8 @@ void QVDropImageView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(imageRect(), m_shown);
-    if (!m_paintLogged) {
-        m_paintLogged = true;
+    if (m_intakeToPaint) {
+        m_intakeToPaint = false;
         qCInfo(lcDropZoneTiming, "picture painted (%d x %d)", m_shown.width(), m_shown.height());
     }
 }

@@ -100,7 +100,7 @@ private:
     QString m_strImageName;
     QString m_strImageExtention;
     bool m_editable = true;
-    bool m_paintLogged = false;
+    bool m_intakeToPaint = false;
     IntakeCheck m_check;
     platform::ImageDecoder::Handle m_pending;
 };

@@ -120,11 +120,19 @@ class tst_ImageDecoder : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // A temporary folder of this test's own, so that the helpers' folders in it are ours.
+        QVERIFY(m_temporary.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_temporary.path()));
         QVERIFY(VIPS_INIT("tst_ImageDecoder") == 0);
         QVERIFY2(QFile::exists(ImageDecoder::helperPath()), qPrintable(ImageDecoder::helperPath()));
     }
 
     void cleanup() { ImageDecoder::setLimits(ImageDecoder::Limits{}); }
+
+private:
+    QTemporaryDir m_temporary;
+
+private Q_SLOTS:
 
     // What the application gets: the bitmap fitted into 1024, the source's own size beside it.
     void decodesBounded_data()
@@ -202,6 +210,7 @@ private Q_SLOTS:
     void epsIsConfined()
     {
         QTemporaryDir real(QDir::tempPath() + QStringLiteral("/tandrel-secrets-XXXXXX"));
+        QCOMPARE(QDir::tempPath(), m_temporary.path());
         QVERIFY(real.isValid());
         const QString secret = real.filePath(QStringLiteral("secret.txt"));
         QFile file(secret);
@@ -228,8 +237,8 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("the secret text\n"));
         QCOMPARE(QDir(real.path()).entryList(QDir::Files), QStringList{QStringLiteral("secret.txt")});
-        // And the helper's folders are gone with the helpers.
-        QTRY_VERIFY(QDir(QDir::tempPath()).entryList({QStringLiteral("tandrel-decode-*")}).size() <= 1);
+        // And the helpers' folders are gone with them (but the one of the helper waiting ahead).
+        QTRY_VERIFY(QDir(m_temporary.path()).entryList({QStringLiteral("tandrel-decode-*")}, QDir::Dirs).size() <= 1);
     }
 
     // Documents that never end are stopped at the time limit; the event loop turns meanwhile,

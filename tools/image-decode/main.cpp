@@ -7,6 +7,10 @@
 //   image-decode FILE MAXSIDE
 //       The bounded decode (what the application gets): prints WxH of the bitmap and of the
 //       source.
+//   image-decode --helper FILE [--wall MS] [--cpu SECONDS] [--memory MIB]
+//       The application's way: the file decoded by a helper under these limits (ImageDecoder);
+//       prints WxH of the bitmap and of the source, or the error, and the time it took.
+//       Used by bench/intake to measure the limits.
 //   image-decode --serve --parent PID --address-space BYTES --cpu SECONDS --pixel-budget BYTES
 //       The helper (ImageDecoder starts it): limits itself, reads one request on its standard
 //       input, decodes, writes one reply on its standard output (DecodeProtocol), and ends. Its
@@ -15,10 +19,12 @@
 // No QCoreApplication is made: decoding needs none, and the benchmarks time the whole process.
 
 #include "DecodeProtocol.h"
+#include "ImageDecoder.h"
 #include "Ghostscript.h"
 #include "ImageSource.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
@@ -29,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -118,6 +125,31 @@ qint64 option(int argc, char **argv, const char *name)
     return -1;
 }
 
+int throughHelper(int argc, char **argv)
+{
+    ImageDecoder::Limits limits;
+    if (const qint64 wall = option(argc, argv, "--wall"); wall > 0)
+        limits.wallMilliseconds = int(wall);
+    if (const qint64 cpu = option(argc, argv, "--cpu"); cpu > 0)
+        limits.cpuSeconds = int(cpu);
+    if (const qint64 memory = option(argc, argv, "--memory"); memory > 0)
+        limits.addressSpaceBytes = memory * 1024 * 1024;
+    ImageDecoder::setLimits(limits);
+    QElapsedTimer clock;
+    clock.start();
+    const ImageLoadResult result = ImageDecoder::decodeFile(QFile::decodeName(argv[2]));
+    const qint64 elapsed = clock.elapsed();
+    if (!result.ok()) {
+        std::printf("refused after %lld ms: %s\n", static_cast<long long>(elapsed), result.error.toUtf8().constData());
+        return 1;
+    }
+    const ImageRep &rep = result.image.representations().constFirst();
+    const QSize source = rep.sourcePixels.isValid() ? rep.sourcePixels : rep.bitmap.size();
+    std::printf("%dx%d of %dx%d after %lld ms\n", rep.bitmap.width(), rep.bitmap.height(), source.width(),
+                source.height(), static_cast<long long>(elapsed));
+    return 0;
+}
+
 int serve(int argc, char **argv)
 {
     // Dies with the thread of the parent that started it; if that has ended already, at once.
@@ -150,15 +182,21 @@ int serve(int argc, char **argv)
     ::setrlimit(RLIMIT_FSIZE, &files);
     std::set_new_handler(outOfMemory);
 
-    // The image engine starts while the request is still to come: a one-pixel PNG, decoded.
-    static const unsigned char kPixel[] = {
-        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
-        0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f,
-        0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
-        0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff, 0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00,
-        0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-    (void)ImageSource::decodeData(QByteArray::fromRawData(reinterpret_cast<const char *>(kPixel), sizeof kPixel),
-                                  DecodeBounds{});
+    // The image engine starts while the request is read, on a thread of its own: a one-pixel
+    // TIFF, decoded (a PNG would not need the engine). A request that needs it waits for it.
+    std::thread([] {
+        static const unsigned char kPixel[] = {
+            0x49, 0x49, 0x2a, 0x00, 0x08, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x01, 0x03, 0x00,
+            0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x01, 0x03, 0x00, 0x01, 0x00,
+            0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00,
+            0x08, 0x00, 0x00, 0x00, 0x03, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00,
+            0x00, 0x00, 0x06, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+            0x11, 0x01, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x6e, 0x00, 0x00, 0x00, 0x16, 0x01,
+            0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x17, 0x01, 0x04, 0x00,
+            0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80};
+        (void)ImageSource::decodeData(QByteArray::fromRawData(reinterpret_cast<const char *>(kPixel), sizeof kPixel),
+                                      DecodeBounds{});
+    }).detach();
 
     // One request: a few fields, and a document of at most the file cap.
     QByteArray request;
@@ -212,6 +250,8 @@ int main(int argc, char **argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--serve") == 0)
         return serve(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--helper") == 0)
+        return throughHelper(argc, argv);
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: image-decode FILE [MAXSIDE]\n");
         return 2;
