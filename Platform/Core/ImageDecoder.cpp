@@ -97,7 +97,8 @@ bool sameLimits(const ImageDecoder::Limits &a, const ImageDecoder::Limits &b)
 std::optional<Helper> spawnHelper(const ImageDecoder::Limits &limits)
 {
     const QByteArray program = QFile::encodeName(ImageDecoder::helperPath());
-    QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/tandrel-decode-XXXXXX";
+    QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/tandrel-decode-"
+                        + QByteArray::number(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(folder.data())) {
         qCWarning(lcImage, "cannot make a folder for the decoding helper: %s", strerror(errno));
         return std::nullopt;
@@ -178,6 +179,19 @@ std::optional<Helper> spawnHelper(const ImageDecoder::Limits &limits)
     return helper;
 }
 
+// The folders of helpers whose process was killed (and so could not remove them): their names
+// carry the number of the process that made them, which is gone.
+void removeOrphanedFolders()
+{
+    const QDir temporary(QDir::tempPath());
+    for (const QString &name : temporary.entryList({QStringLiteral("tandrel-decode-*")}, QDir::Dirs | QDir::NoSymLinks)) {
+        bool number = false;
+        const pid_t owner = pid_t(name.section(QLatin1Char('-'), 2, 2).toInt(&number));
+        if (number && owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
+            removeFolder(QFile::encodeName(temporary.filePath(name)));
+    }
+}
+
 // ---- the launcher thread ---------------------------------------------------------------------
 
 // Starts every helper from one thread that never ends, keeps one helper waiting ahead, and holds
@@ -249,6 +263,7 @@ private:
         struct sigaction current {};
         if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
             ::signal(SIGPIPE, SIG_IGN);
+        m_tasks.push_back(removeOrphanedFolders);
         std::thread([this] { run(); }).detach();
         // A helper waiting ahead when the process ends would otherwise leave its folder behind.
         std::atexit([] {
