@@ -113,40 +113,41 @@ QByteArray encodeRequest(const Request &request)
     return head;
 }
 
+namespace {
+
+// A stream over bytes in memory.
+struct MemoryStream {
+    QByteArrayView bytes;
+    qsizetype at = 0;
+    ReplyStream stream{
+        [this](char *into, qint64 size) {
+            if (size < 0 || size > bytes.size() - at)
+                return false;
+            std::memcpy(into, bytes.data() + at, size_t(size));
+            at += qsizetype(size);
+            return true;
+        },
+        [this] { return at == bytes.size(); },
+    };
+    explicit MemoryStream(QByteArrayView b) : bytes(b) {}
+    MemoryStream(const MemoryStream &) = delete;
+};
+
+} // namespace
+
 bool parseRequest(QByteArrayView bytes, Request *request)
 {
-    qsizetype at = 0;
-    auto take = [&](void *into, qsizetype size) {
-        if (size < 0 || at + size > bytes.size())
-            return false;
-        std::memcpy(into, bytes.data() + at, size_t(size));
-        at += size;
-        return true;
-    };
-    auto u32 = [&](quint32 *v) {
-        quint32 le = 0;
-        if (!take(&le, 4))
-            return false;
-        *v = qFromLittleEndian(le);
-        return true;
-    };
-    auto f64 = [&](double *v) {
-        quint64 le = 0;
-        if (!take(&le, 8))
-            return false;
-        const quint64 raw = qFromLittleEndian(le);
-        std::memcpy(v, &raw, 8);
-        return true;
-    };
+    MemoryStream memory(bytes);
+    Reader r(memory.stream);
     char magic[4];
     quint32 operation = 0, maxSide = 0, pathSize = 0, kind = 0, page = 0, pw = 0, ph = 0, dataSize = 0;
     double bw = 0, bh = 0;
-    if (!take(magic, 4) || std::memcmp(magic, kRequestMagic, 4) != 0 || !u32(&operation)
-        || !u32(&maxSide) || !u32(&pathSize) || pathSize > 65536)
+    if (!r.bytes(magic, 4) || std::memcmp(magic, kRequestMagic, 4) != 0 || !r.u32(&operation)
+        || !r.u32(&maxSide) || !r.u32(&pathSize) || pathSize > 65536)
         return false;
     QByteArray path(qsizetype(pathSize), Qt::Uninitialized);
-    if (!take(path.data(), pathSize) || !u32(&kind) || !u32(&page) || !f64(&bw) || !f64(&bh)
-        || !u32(&pw) || !u32(&ph) || !u32(&dataSize) || at + qsizetype(dataSize) != bytes.size()
+    if (!r.bytes(path.data(), pathSize) || !r.u32(&kind) || !r.u32(&page) || !r.f64(&bw) || !r.f64(&bh)
+        || !r.u32(&pw) || !r.u32(&ph) || !r.u32(&dataSize) || memory.at + qsizetype(dataSize) != bytes.size()
         || operation < 1 || operation > 3 || kind > 2 || int(maxSide) < 1 || int(maxSide) > kMaxImageSide)
         return false;
     request->operation = Operation(operation);
@@ -156,7 +157,7 @@ bool parseRequest(QByteArrayView bytes, Request *request)
     request->page = int(page);
     request->bounds = QSizeF(bw, bh);
     request->pixels = QSize(int(pw), int(ph));
-    request->data = bytes.sliced(at).toByteArray();
+    request->data = bytes.sliced(memory.at).toByteArray();
     return true;
 }
 
@@ -292,18 +293,8 @@ ImageLoadResult parseReply(const ReplyStream &stream, const Request &request)
 
 ImageLoadResult parseReply(QByteArrayView bytes, const Request &request)
 {
-    qsizetype at = 0;
-    const ReplyStream stream{
-        [&](char *into, qint64 size) {
-            if (size < 0 || size > bytes.size() - at)
-                return false;
-            std::memcpy(into, bytes.data() + at, size_t(size));
-            at += qsizetype(size);
-            return true;
-        },
-        [&] { return at == bytes.size(); },
-    };
-    return parseReply(stream, request);
+    MemoryStream memory(bytes);
+    return parseReply(memory.stream, request);
 }
 
 } // namespace platform::decodeprotocol
