@@ -6,8 +6,15 @@
 #include "QVIconInfoWC.h"
 #include "QVPreferencesWC.h"
 #include "QVRateController.h"
+#include "QVUserDefaultsKeys.h"
+
+#include "Defaults.h"
+#include "Image.h"
+#include "ImageDecoder.h"
 
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcCompositionRoot, "tandrel.app.services")
 
@@ -42,4 +49,20 @@ QVShellServices QVCompositionRoot::services()
 void QVCompositionRoot::install()
 {
     QVShellServices::install(services());
+    installImageDecoding();
+}
+
+void QVCompositionRoot::installImageDecoding()
+{
+    // Source images are decoded by the helper process, never here: the vector documents the
+    // renderers may draw at another size too. One helper starts now, for the first image.
+    platform::ImageDecoder::Limits limits;
+    const platform::Defaults &defaults = platform::Defaults::standard();
+    if (const qint64 seconds = defaults.integerForKey(kQVDecodeTimeLimitSettings); seconds > 0)
+        limits.wallMilliseconds = int(std::min<qint64>(seconds, 3600) * 1000);
+    if (const qint64 mebibytes = defaults.integerForKey(kQVDecodeMemoryLimitSettings); mebibytes > 0)
+        limits.addressSpaceBytes = std::clamp<qint64>(mebibytes, 256, 1 << 20) * 1024 * 1024;
+    platform::ImageDecoder::setLimits(limits);
+    platform::setVectorRasterizer(&platform::ImageDecoder::rasterize);
+    platform::ImageDecoder::prepare();
 }

@@ -17,6 +17,9 @@ public:
     static QVShellServices services();
     // QVShellServices::install(services()).
     static void install();
+    // Part of install(): the decoding helper's limits from the user defaults, the helper as the
+    // rasteriser of vector documents, and the first helper started ahead.
+    static void installImageDecoding();
 
 private:
     QVCompositionRoot() = delete;

@@ -13,6 +13,7 @@
 #include "QVUserDefaultsKeys.h"
 
 #include "Defaults.h"
+#include "ImageDecoder.h"
 #include "Resources.h"
 #include "Strings.h"
 
@@ -61,6 +62,8 @@ void printLaunchState(const QVAppDelegate &delegate)
 
 int main(int argc, char *argv[])
 {
+    // The decoding helper starts now, beside the rest of the start, for the first image.
+    platform::ImageDecoder::prepare();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tandrel"));
@@ -108,8 +111,18 @@ int main(int argc, char *argv[])
 
     // Test switch: report the launch's state and end through the normal quit path.
     if (qEnvironmentVariableIsSet("TANDREL_QUIT_AFTER_LAUNCH")) {
-        printLaunchState(delegate);
-        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+        // Once the files given have been decoded or refused (that happens off the main thread).
+        auto *settled = new QTimer(&application);
+        settled->setInterval(10);
+        QObject::connect(settled, &QTimer::timeout, &application, [&delegate, settled] {
+            const QVDocumentWC *documentWC = delegate.documentWC();
+            if (documentWC && documentWC->mainVC()->mainDropZone()->isIntakePending())
+                return;
+            settled->stop();
+            printLaunchState(delegate);
+            QCoreApplication::quit();
+        });
+        settled->start();
     }
     return application.exec();
 }

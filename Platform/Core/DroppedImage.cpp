@@ -2,6 +2,8 @@
 
 #include "ImageSource.h"
 
+#include <QList>
+
 #include <QImage>
 #include <QMimeData>
 #include <QUrl>
@@ -42,26 +44,33 @@ bool hasDroppedImageData(const QMimeData *data)
     return std::any_of(formats.begin(), formats.end(), isImageDataFormat);
 }
 
-Image droppedImageData(const QMimeData *data)
+QList<QByteArray> droppedImageBytes(const QMimeData *data)
 {
+    QList<QByteArray> images;
     if (!data)
-        return {};
+        return images;
     for (const QString &format : data->formats()) {
         if (!isImageDataFormat(format))
             continue;
         const QByteArray bytes = data->data(format);
-        if (bytes.isEmpty() || bytes.size() > kMaxImageFileBytes)
-            continue;
-        ImageLoadResult loaded = ImageSource::loadData(bytes);
-        if (loaded.ok())
-            return loaded.image;
+        if (!bytes.isEmpty() && bytes.size() <= kMaxImageFileBytes)
+            images.append(bytes);
     }
-    // Image data that only an in-process drag carries (a QImage).
-    if (data->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
-        if (!image.isNull() && image.width() <= kMaxImageSide && image.height() <= kMaxImageSide)
-            return Image(image.convertToFormat(kCanvasFormat));
-    }
+    return images;
+}
+
+Image droppedInProcessImage(const QMimeData *data)
+{
+    if (!data || !data->hasImage())
+        return {};
+    // A drop from another application offers its image as encoded bytes, which the toolkit
+    // would decode here to make a QImage: that is the helper's work.
+    const QStringList formats = data->formats();
+    if (std::any_of(formats.begin(), formats.end(), isImageDataFormat))
+        return {};
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    if (!image.isNull() && image.width() <= kMaxImageSide && image.height() <= kMaxImageSide)
+        return Image(image.convertToFormat(kCanvasFormat));
     return {};
 }
 

@@ -10,6 +10,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 namespace platform {
 
 namespace {
@@ -26,6 +31,8 @@ qint64 maxOutputBytes(const QSize &pixels)
     const qint64 raw = qint64(pixels.width()) * pixels.height() * 4 + pixels.height();
     return 2 * raw + (1 << 20);
 }
+
+std::atomic<qint64> g_addressSpaceLimit{0};
 
 qint64 fileSize(const QString &path)
 {
@@ -77,6 +84,11 @@ QByteArray wrapDocument(const QByteArray &postScript, const QRectF &box, const Q
 }
 
 } // namespace
+
+void Ghostscript::setAddressSpaceLimit(qint64 bytes)
+{
+    g_addressSpaceLimit = bytes;
+}
 
 QString Ghostscript::executable()
 {
@@ -146,10 +158,25 @@ QByteArray Ghostscript::renderEps(const QByteArray &postScript, const QRectF &bo
     process.setProgram(gs);
     process.setArguments(arguments);
     process.setWorkingDirectory(dir.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // GS_OPTIONS would add options (-dNOSAFER among them) to every run.
-    environment.remove(QStringLiteral("GS_OPTIONS"));
+    // Nothing of ours (GS_OPTIONS could add -dNOSAFER, GS_LIB other resources), and the run's
+    // own folder as every temporary folder gs knows of.
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    for (const char *name : {"TMPDIR", "TEMP", "TMP", "HOME"})
+        environment.insert(QLatin1String(name), dir.path());
     process.setProcessEnvironment(environment);
+    const qint64 addressSpace = g_addressSpaceLimit;
+    process.setChildProcessModifier([addressSpace] {
+        // Between fork and exec: system calls only. Dies with the thread that waits for it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        if (addressSpace > 0) {
+            const rlimit space{rlim_t(addressSpace), rlim_t(addressSpace)};
+            ::setrlimit(RLIMIT_AS, &space);
+        }
+    });
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(messagesPath);

@@ -17,6 +17,8 @@
 #include <QSharedDataPointer>
 #include <QSizeF>
 
+#include <algorithm>
+
 namespace platform {
 
 // The one pixel format of every canvas in the project (premultiplied 8-bit ARGB, QPainter's
@@ -36,6 +38,10 @@ struct PLATFORMCORE_EXPORT ImageRep {
     // ("CMYK", "Grey" or "Lab"), so that the user can still be told what the file holds; empty
     // when the pixels are in the file's own colour space.
     QString sourceColorModel;
+    // Bitmap: the pixel size of the source it was made from when that was larger and the bitmap
+    // was shrunk to what the application uses of it (or a vector document drawn at that size);
+    // empty when the bitmap holds the source at its own size.
+    QSize sourcePixels;
 
     static ImageRep fromBitmap(const QImage &bitmap);
 
@@ -80,7 +86,32 @@ private:
 };
 
 // Rasterises a PDF page or an EPS document at exactly `pixels`, stretched to fill it.
-// Null on any failure (which is logged). Safe on any thread.
+// Null on any failure (which is logged), and for a size over kMaxImageSide on a side or whose
+// pixels would take more than the pixel budget (ImageSource.h). Safe on any thread.
+//
+// In this process by default; a process that must never interpret documents itself (the
+// application) installs a rasteriser that hands the work to its decoding helper.
 PLATFORMCORE_EXPORT QImage rasterizeVector(const ImageRep &rep, const QSize &pixels);
+using VectorRasterizer = QImage (*)(const ImageRep &rep, const QSize &pixels);
+PLATFORMCORE_EXPORT void setVectorRasterizer(VectorRasterizer rasterizer);
+// The rasteriser of this process itself, whatever is installed.
+PLATFORMCORE_EXPORT QImage rasterizeVectorHere(const ImageRep &rep, const QSize &pixels);
+
+// The pixel size a source of `source` pixels is used at when no side may exceed `maxSide`: the
+// source's own when it fits; else the longer side becomes maxSide and the other its share,
+// computed in double precision, rounded to single precision and truncated (at least 1), as the
+// record of the source image derives its tool image.
+inline QSize fittedPixelSize(const QSize &source, int maxSide)
+{
+    const int w = source.width();
+    const int h = source.height();
+    if (w <= 0 || h <= 0 || maxSide <= 0 || (w <= maxSide && h <= maxSide))
+        return source;
+    if (w == h)
+        return QSize(maxSide, maxSide);
+    if (w > h)
+        return QSize(maxSide, std::max(1, int(float(double(h) * maxSide / w))));
+    return QSize(std::max(1, int(float(double(w) * maxSide / h))), maxSide);
+}
 
 } // namespace platform

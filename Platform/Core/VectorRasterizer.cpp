@@ -12,6 +12,7 @@
 #include <QColorSpace>
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform {
 
@@ -38,12 +39,28 @@ QImage rasterizeEps(const ImageRep &rep, const QSize &pixels)
     return vips ? vips->decodePng(png, pixels) : QImage();
 }
 
+std::atomic<VectorRasterizer> g_rasterizer{nullptr};
+
 } // namespace
+
+void setVectorRasterizer(VectorRasterizer rasterizer)
+{
+    g_rasterizer = rasterizer;
+}
 
 QImage rasterizeVector(const ImageRep &rep, const QSize &pixels)
 {
+    if (const VectorRasterizer installed = g_rasterizer.load())
+        return installed(rep, pixels);
+    return rasterizeVectorHere(rep, pixels);
+}
+
+QImage rasterizeVectorHere(const ImageRep &rep, const QSize &pixels)
+{
+    // The side limit, and the pixel budget on the area: a tiny document can name any box.
     if (pixels.width() <= 0 || pixels.height() <= 0 || pixels.width() > kMaxImageSide
-        || pixels.height() > kMaxImageSide) {
+        || pixels.height() > kMaxImageSide
+        || qint64(pixels.width()) * pixels.height() * 4 > kDefaultPixelBudget) {
         qCWarning(lcImage, "refusing to rasterise at %dx%d", pixels.width(), pixels.height());
         return {};
     }

@@ -21,3 +21,9 @@ inline constexpr QLatin1String kQVHelpHostURL("kQVHelpHostURL");
 
 // The document window's frame: "x y width height" of its normal (not maximised) geometry.
 inline constexpr QLatin1String kQVDocumentFrameAutosaveName("TandrelDocument");
+
+// The limits of the decoding helper (not registered; absent or not positive reads as the
+// default): the wall-clock seconds one source image may take to open (30), and the memory in
+// MiB the helper and Ghostscript may map (2048).
+inline constexpr QLatin1String kQVDecodeTimeLimitSettings("kQVDecodeTimeLimitSettings");
+inline constexpr QLatin1String kQVDecodeMemoryLimitSettings("kQVDecodeMemoryLimitSettings");

@@ -2,7 +2,6 @@
 
 #include "ColorConversion.h"
 #include "DroppedImage.h"
-#include "ImageSource.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -60,34 +59,45 @@ bool QVImageWell::canAccept(const QMimeData *mime)
     return platform::hasDroppedImageData(mime);
 }
 
-platform::Image QVImageWell::imageFromMime(const QMimeData *mime)
-{
-    if (!canAccept(mime))
-        return {};
-    if (mime->hasUrls()) {
-        const QString path = mime->urls().first().toLocalFile();
-        platform::ImageLoadResult result = platform::ImageSource::loadFile(path);
-        if (!result.ok())
-            qCWarning(lcImageWell, "%s", qPrintable(result.error));
-        return result.ok() ? result.image : platform::Image();
-    }
-    const platform::Image image = platform::droppedImageData(mime);
-    if (!image.isNull())
-        return image;
-    qCWarning(lcImageWell, "the dropped data is no image that can be read");
-    return {};
-}
-
 bool QVImageWell::dropMimeData(const QMimeData *mime)
 {
-    if (!m_editable)
+    if (!m_editable || !canAccept(mime))
         return false;
-    const platform::Image image = imageFromMime(mime);
-    if (image.isNull())
-        return false;
+    QList<platform::ImageDecoder::Input> inputs;
+    if (mime->hasUrls()) {
+        inputs.append({mime->urls().first().toLocalFile(), {}});
+    } else {
+        for (const QByteArray &bytes : platform::droppedImageBytes(mime))
+            inputs.append({{}, bytes});
+    }
+    if (inputs.isEmpty()) {
+        const platform::Image image = platform::droppedInProcessImage(mime);
+        if (image.isNull()) {
+            qCWarning(lcImageWell, "the dropped data is no image that can be read");
+            return false;
+        }
+        m_pending.reset();
+        takeDropped(image);
+        return true;
+    }
+    // No icon is larger than the largest size a source is used at.
+    m_pending = platform::ImageDecoder::decode(inputs, platform::kMaxUsedSide, this,
+                                               [this](int, const platform::ImageLoadResult &result) {
+                                                   m_pending.reset();
+                                                   if (!result.ok()) {
+                                                       qCWarning(lcImageWell, "the dropped image was not taken: %s",
+                                                                 qPrintable(result.error));
+                                                       return;
+                                                   }
+                                                   takeDropped(result.image);
+                                               });
+    return true;
+}
+
+void QVImageWell::takeDropped(const platform::Image &image)
+{
     setImage(image);
     Q_EMIT userDroppedImage(image);
-    return true;
 }
 
 QSize QVImageWell::sizeHint() const

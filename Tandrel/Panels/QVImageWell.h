@@ -9,10 +9,13 @@
 // and then emits userDroppedImage, so the panel never has to tell its own updates from the
 // user's. Delete or Backspace on a focused well clears it and emits userRemovedImage.
 //
-// Threading: main thread. Input is untrusted: files and data go through platform::ImageSource,
-// which bounds their size.
+// Threading: main thread. Input is untrusted: files and encoded data are decoded by the decoding
+// helper (platform::ImageDecoder), off the main thread and bounded to the largest icon; the drop
+// shows its image when that arrives (a newer drop on the well supersedes one still decoding). The
+// image a drag within the application carries is taken at once.
 
 #include "Image.h"
+#include "ImageDecoder.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -39,12 +42,11 @@ public:
 
     // Whether `mime` carries something the well would take (a local file or image data).
     static bool canAccept(const QMimeData *mime);
-    // Decodes what `mime` carries; a null image when it carries nothing usable (logged).
-    static platform::Image imageFromMime(const QMimeData *mime);
-
     // What a drop of `mime` does: decode, show, emit userDroppedImage. False when nothing usable
-    // was in it (the well is left unchanged).
+    // is in it (the well is left unchanged; so it is when the decode fails, which is logged).
     bool dropMimeData(const QMimeData *mime);
+    // A dropped file or data is decoding.
+    bool isDropPending() const { return bool(m_pending); }
 
     QSize sizeHint() const override;
 
@@ -62,7 +64,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void takeDropped(const platform::Image &image);
+
     platform::Image m_image;
     QPixmap m_scaled; // the shown picture at the well's size, made on first paint
     bool m_editable = true;
+    platform::ImageDecoder::Handle m_pending;
 };

@@ -12,6 +12,8 @@
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcDropZone, "tandrel.shell.dropzone")
+// The first paint after each intake, for bench/intake (off unless asked for).
+Q_LOGGING_CATEGORY(lcDropZoneTiming, "tandrel.shell.dropzone.timing", QtWarningMsg)
 
 namespace {
 
@@ -71,6 +73,7 @@ bool QVDropImageView::take(const platform::Image &image, const QString &path)
         Q_EMIT intakeRefused(what, reason);
         return false;
     }
+    m_intakeToPaint = true;
     // The names go first: whoever reacts to the new image reads them.
     if (path.isNull()) {
         m_strImageName.clear();
@@ -82,24 +85,66 @@ bool QVDropImageView::take(const platform::Image &image, const QString &path)
     return true;
 }
 
+void QVDropImageView::takeFiles(const QStringList &paths)
+{
+    QList<platform::ImageDecoder::Input> inputs;
+    for (const QString &path : paths)
+        inputs.append({path, {}});
+    if (inputs.isEmpty()) {
+        m_pending.reset();
+        Q_EMIT intakeRefused(QString(), kNotAnImage);
+        return;
+    }
+    startIntake(inputs);
+}
+
+void QVDropImageView::startIntake(const QList<platform::ImageDecoder::Input> &inputs)
+{
+    // The tool image is the largest thing made of a source: nothing larger is decoded.
+    m_pending = platform::ImageDecoder::decode(inputs, platform::kMaxUsedSide, this,
+                                               [this, inputs](int index, const platform::ImageLoadResult &result) {
+                                                   intakeDecoded(inputs, index, result);
+                                               });
+}
+
+void QVDropImageView::intakeDecoded(const QList<platform::ImageDecoder::Input> &inputs, int index,
+                                    const platform::ImageLoadResult &result)
+{
+    m_pending.reset();
+    const platform::ImageDecoder::Input &input = inputs.at(index);
+    const QString path = input.isFile() ? input.path : QString();
+    if (!result.ok()) {
+        qCInfo(lcDropZone) << "not taken:" << path << result.error;
+        Q_EMIT intakeRefused(path.isNull() ? QString() : QFileInfo(path).fileName(),
+                             result.error.isEmpty() ? kNotAnImage : result.error);
+        return;
+    }
+    take(result.image, path);
+}
+
 bool QVDropImageView::performDragOperation(const QMimeData *mime)
 {
     if (!mime || !m_editable)
         return false;
     const QStringList files = platform::droppedLocalFiles(mime);
-    for (const QString &path : files) {
-        platform::ImageLoadResult loaded = platform::ImageSource::loadFile(path);
-        if (loaded.ok())
-            return take(loaded.image, path);
-        qCInfo(lcDropZone) << "dropped file not taken:" << path << loaded.error;
+    if (!files.isEmpty()) {
+        takeFiles(files);
+        return true;
     }
-    if (platform::hasDroppedImageData(mime)) {
-        const platform::Image image = platform::droppedImageData(mime);
-        if (!image.isNull())
-            return take(image, QString());
+    const QList<QByteArray> encoded = platform::droppedImageBytes(mime);
+    if (!encoded.isEmpty()) {
+        QList<platform::ImageDecoder::Input> inputs;
+        for (const QByteArray &bytes : encoded)
+            inputs.append({{}, bytes});
+        startIntake(inputs);
+        return true;
     }
-    Q_EMIT intakeRefused(files.isEmpty() ? QString() : QFileInfo(files.constFirst()).fileName(),
-                         kNotAnImage);
+    const platform::Image image = platform::droppedInProcessImage(mime);
+    if (!image.isNull()) {
+        m_pending.reset();
+        return take(image, QString());
+    }
+    Q_EMIT intakeRefused(QString(), kNotAnImage);
     return false;
 }
 
@@ -158,4 +203,8 @@ void QVDropImageView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(imageRect(), m_shown);
+    if (m_intakeToPaint) {
+        m_intakeToPaint = false;
+        qCInfo(lcDropZoneTiming, "picture painted (%d x %d)", m_shown.width(), m_shown.height());
+    }
 }

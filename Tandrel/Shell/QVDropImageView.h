@@ -8,13 +8,20 @@
 // and image data are taken. Of several files, the first that opens as an image is the one used,
 // for the image and the name fields alike. Image data without a file clears the name fields.
 // Before the image is set it goes through the owner's intake check; a refused image (or a drop
-// that yields none) leaves the image and the names as they were and emits intakeRefused().
-// While not editable the view takes no drops. Key presses are swallowed, so Delete and Backspace
-// never remove the image.
+// that yields none) leaves the image and the names as they were and emits intakeRefused() with
+// the reason. While not editable the view takes no drops. Key presses are swallowed, so Delete
+// and Backspace never remove the image.
 //
-// Threading: main thread only; a dropped file is read and decoded during the drop.
+// Decoding. Files and encoded data are decoded by the decoding helper (platform::ImageDecoder),
+// off the main thread: a drop (or takeFiles) only starts the intake, and the names and the image
+// change when the decoded image arrives, names first. A newer intake supersedes one still
+// decoding (whose helper is stopped); the image a drag within the application carries is taken
+// at once.
+//
+// Threading: main thread only.
 
 #include "Image.h"
+#include "ImageDecoder.h"
 
 #include <QImage>
 #include <QString>
@@ -55,8 +62,16 @@ public:
     // Checked before a dropped image is set; no check takes everything that opens.
     void setIntakeCheck(const IntakeCheck &check);
 
-    // Takes the image a drop carries (the rules above). True when the image was set.
+    // Starts the intake of the first of `paths` that opens as an image (the rules above),
+    // editable or not (the open panel and the file manager use it).
+    void takeFiles(const QStringList &paths);
+
+    // Takes the image a drop carries (the rules above). True when the drop holds something to
+    // take in: the intake has started, or (for an image within the application) is done.
     bool performDragOperation(const QMimeData *mime);
+
+    // An intake is decoding.
+    bool isIntakePending() const { return bool(m_pending); }
 
     // What the view would draw into: the image's point size fitted into the bounds, centred.
     QRectF imageRect() const;
@@ -76,11 +91,16 @@ protected:
 private:
     bool canTake(const QMimeData *mime) const;
     bool take(const platform::Image &image, const QString &path);
+    void startIntake(const QList<platform::ImageDecoder::Input> &inputs);
+    void intakeDecoded(const QList<platform::ImageDecoder::Input> &inputs, int index,
+                       const platform::ImageLoadResult &result);
 
     platform::Image m_image;
     QImage m_shown; // the image's pixels as drawn
     QString m_strImageName;
     QString m_strImageExtention;
     bool m_editable = true;
+    bool m_intakeToPaint = false;
     IntakeCheck m_check;
+    platform::ImageDecoder::Handle m_pending;
 };

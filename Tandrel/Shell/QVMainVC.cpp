@@ -208,19 +208,20 @@ void QVMainVC::openNewImage()
 
 void QVMainVC::addNewImage(const QString &path)
 {
-    const QVSourceImageModel::Intake intake = QVSourceImageModel::load(path);
-    if (!intake.refusal.isEmpty()) {
-        refuse(QFileInfo(path).fileName(), intake.refusal);
-        return;
-    }
-    // The name first: the intake that the image starts reads it.
-    m_mainDropZone->setNameFromPath(path);
-    m_mainDropZone->setImage(intake.image);
+    // Decoded off the main thread; the drop zone sets the name, then the image, when it arrives
+    // (or says why not), as for a drop.
+    m_mainDropZone->takeFiles({path});
 }
 
 void QVMainVC::refuse(const QString &what, const QString &reason)
 {
-    const QString name = what.isEmpty() ? localized(QStringLiteral("The dropped image")) : what;
+    // The name as it can be shown: whatever control characters a path may hold, one line.
+    QString shown = what;
+    for (QChar &c : shown) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    const QString name = shown.isEmpty() ? localized(QStringLiteral("The dropped image")) : shown;
     const QString text = platform::formatString(localized(QStringLiteral("%@ could not be used: %@.")),
                                                 {name, localized(reason)});
     m_sourceImageInfoLabel->setText(text.toHtmlEscaped());

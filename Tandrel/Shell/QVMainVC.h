@@ -12,9 +12,11 @@
 // before the image reaches the drop zone, and the drop zone's imageChanged() starts the intake:
 // a new record (QVGeneralImage) is derived (prepareFile), the label written, the preview suited
 // to the screen shown, and after a 0.2 s settle delay the image is checked against the targets.
-// Input that cannot be used (the model's refusals) never reaches the drop zone: the image, the
-// record and the names stay as they were and the label says in one line why the file was not
-// used.
+// Input that cannot be used (the model's refusals, and files that do not open, with the reason
+// they do not) never reaches the drop zone: the image, the record and the names stay as they
+// were and the label says in one line why the file was not used. Files are decoded off the main
+// thread (QVDropImageView), so an intake by path or panel returns at once and the image arrives
+// later; a newer intake supersedes one still decoding.
 //
 // Screen scale. From the first intake on, the view reads the screen's scale factor once a second
 // and shows the high-resolution preview above 1.0; tests replace the reading.

@@ -6,6 +6,7 @@
 #include "BitmapRepresentationCategory.h"
 #include "CGImageFunctions.h"
 #include "Defaults.h"
+#include "ImageDecoder.h"
 #include "ImageSource.h"
 #include "Strings.h"
 
@@ -75,11 +76,20 @@ QVSourceImageModel::QVSourceImageModel() : m_record(QVGeneralImage::emptyRecord(
 
 // ---- intake ------------------------------------------------------------------------------------
 
+QSize QVSourceImageModel::sourcePixelSize(const platform::Image &image)
+{
+    for (const platform::ImageRep &rep : image.representations()) {
+        if (rep.isBitmap() && rep.sourcePixels.isValid())
+            return rep.sourcePixels;
+    }
+    return pixelSizeOf(image);
+}
+
 QString QVSourceImageModel::refusalReason(const platform::Image &image)
 {
     if (image.isNull())
         return kNotAnImage;
-    const QSize size = pixelSizeOf(image);
+    const QSize size = sourcePixelSize(image);
     if (size.width() < 2 || size.height() < 2)
         return kTooSmall;
     if (!planFor(size.width(), size.height()).fits())
@@ -89,10 +99,10 @@ QString QVSourceImageModel::refusalReason(const platform::Image &image)
 
 QVSourceImageModel::Intake QVSourceImageModel::load(const QString &path)
 {
-    platform::ImageLoadResult loaded = platform::ImageSource::loadFile(path);
+    const platform::ImageLoadResult loaded = platform::ImageDecoder::decodeFile(path);
     if (!loaded.ok()) {
         qCInfo(lcSourceImage) << "not taken:" << path << loaded.error;
-        return {{}, kNotAnImage};
+        return {{}, loaded.error.isEmpty() ? kNotAnImage : loaded.error};
     }
     return {loaded.image, refusalReason(loaded.image)};
 }
@@ -101,8 +111,10 @@ bool QVSourceImageModel::take(const platform::Image &source, const QString &name
 {
     platform::Image copy = source;
     const QImage pixels = BitmapRepresentationCategory::copyCGImage(copy);
-    const int width = pixels.width();
-    const int height = pixels.height();
+    // The plan follows the source's own size; the pixels may be a bounded copy of it.
+    const QSize own = pixels.isNull() ? QSize() : sourcePixelSize(source);
+    const int width = own.width();
+    const int height = own.height();
     const Plan plan = planFor(width, height);
 
     // The record, complete before anything of the old one is given up.
@@ -147,7 +159,8 @@ QVSourceImageModel::Description QVSourceImageModel::describe(const platform::Ima
 {
     platform::Image copy = source;
     const QImage pixels = BitmapRepresentationCategory::copyCGImage(copy);
-    return {pixels.width(), pixels.height(), colorSpaceName(source, pixels)};
+    const QSize own = pixels.isNull() ? QSize(0, 0) : sourcePixelSize(source);
+    return {own.width(), own.height(), colorSpaceName(source, pixels)};
 }
 
 QString QVSourceImageModel::colorSpaceName(const platform::Image &source, const QImage &pixels)

@@ -8,8 +8,13 @@
 // answers.
 //
 // Refusals: no image ("not an image"), smaller than 2 x 2 pixels ("too small"), or so elongated
-// that a derived side would fall below one pixel ("too large"). A refused image changes nothing:
+// that a derived side would fall below one pixel ("too large"); a file that does not open is
+// refused with the reason it does not (the decoder's phrase). A refused image changes nothing:
 // the record, its name and the image to generate stay as they were.
+//
+// Sources come decoded by the helper, bounded to the 1024 pixels the record uses: the sizes the
+// derivation and the label go by are the source's own (ImageRep::sourcePixels), the pixels it
+// rescales are the bounded ones.
 //
 // Threading: main thread (the empty record loads a picture; the rest keeps no thread of its own).
 
@@ -48,9 +53,11 @@ public:
 
     // Why `image` cannot be taken in ("not an image", "too small", "too large"); empty when it can.
     static QString refusalReason(const platform::Image &image);
-    // Opens `path` as the application opens source images; a file that yields no image is
-    // "not an image".
+    // Opens `path` as the application opens source images (through the decoding helper; blocks,
+    // so not for the main thread); a file that yields no image is refused with the reason.
     static Intake load(const QString &path);
+    // The source's own pixel size: what the file holds, however small the bitmap it came as.
+    static QSize sourcePixelSize(const platform::Image &image);
 
     // Derives the record from `source` and keeps it with the file's name and extension. False,
     // with everything as it was, when no record can be made; refusalReason(source) then says why

@@ -281,6 +281,8 @@ private Q_SLOTS:
             mime.setText(QStringLiteral("hello"));
         }
         panels::dropOn(panel->webIconWell(57), &mime);
+        // Files and encoded data are decoded off the main thread.
+        QTRY_VERIFY(!panel->webIconWell(57)->isDropPending());
         QCOMPARE(renderer()->slotImages.size(), accepted ? 1 : 0);
         if (accepted)
             QCOMPARE(renderer()->slotImages.first().second.pixelColor(5, 5), QColor(Qt::green));

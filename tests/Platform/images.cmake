@@ -13,3 +13,9 @@ tandrel_add_test(tst_ColorConversion
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/tst_ColorConversion.cpp" ${image_fixtures}
   LIBS PlatformCore PkgConfig::VIPS
   LABELS images TIMEOUT 60)
+# The decoding helper: limits, confinement, killed helpers, the reply's checks.
+tandrel_add_test(tst_ImageDecoder
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/tst_ImageDecoder.cpp" ${image_fixtures}
+  LIBS PlatformCore PkgConfig::VIPS
+  LABELS images TIMEOUT 120)
+add_dependencies(tst_ImageDecoder image-decode)

@@ -43,6 +43,25 @@ private:
         return path;
     }
 
+    // The GIF with its first frame's data cut to two sub-blocks, then ended properly (block
+    // terminator, trailer): a decoder that does not count the pixels fills in the rest.
+    static QByteArray gifFrameCutShort(const QByteArray &gif)
+    {
+        const uchar flags = uchar(gif[10]);
+        qsizetype at = 13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0);
+        while (gif[at] == 0x21) { // extensions
+            at += 2;
+            while (gif[at])
+                at += uchar(gif[at]) + 1;
+            ++at;
+        }
+        const uchar frameFlags = uchar(gif[at + 9]);
+        at += 10 + ((frameFlags & 0x80) ? 3 * (2 << (frameFlags & 7)) : 0) + 1; // the LZW code size
+        for (int block = 0; block < 2; ++block)
+            at += uchar(gif[at]) + 1;
+        return gif.left(at) + QByteArray("\x00\x3b", 2);
+    }
+
     static VImage withResolution(VImage image, double dpi)
     {
         return image.copy(VImage::option()->set("xres", dpi / 25.4)->set("yres", dpi / 25.4));
@@ -383,6 +402,22 @@ private Q_SLOTS:
             << write("broken.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"
                                    "%%EndComments\n1 0 0 nosuchoperator\n")
             << "could not be drawn";
+        // Decoders that take a frame whole fill in what a short one lacks: refused first.
+        const QByteArray gif = F::save(noise.bandjoin({noise, noise}), ".gif");
+        QTest::newRow("gif frame cut short, the file ended properly")
+            << write("short.gif", gifFrameCutShort(gif)) << "damaged";
+        const QByteArray psd = F::save(noise.bandjoin({noise, noise}), ".psd");
+        QTest::newRow("psd image data cut short") << write("short.psd", psd.left(psd.size() - 200))
+                                                  << "damaged";
+        // ImageMagick's own formats, which libvips would hand to it: not ours.
+        QTest::newRow("mvg") << write("drawing.png", "viewbox 0 0 10 10\nfill red\nrectangle 0 0 9 9\n")
+                             << "not an image";
+        QTest::newRow("miff") << write("picture.png", "id=ImageMagick  version=1.0\nclass=DirectClass "
+                                                      "columns=1 rows=1\n\f\n:\x1a\xff\x00\x00")
+                              << "not an image";
+        QTest::newRow("txt") << write("pixels.png", "# ImageMagick pixel enumeration: 1,1,255,srgb\n"
+                                                    "0,0: (255,0,0)  #FF0000  red\n")
+                             << "not an image";
         QByteArray dos = F::dosEps(F::eps("%%BoundingBox: 0 0 9 9\n", {}, Qt::red));
         qToLittleEndian<quint32>(1u << 30, dos.data() + 4);
         QTest::newRow("dos eps pointing outside the file") << write("bad.eps", dos) << "damaged";

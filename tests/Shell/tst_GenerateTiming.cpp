@@ -15,10 +15,12 @@
 
 #include "Defaults.h"
 #include "Image.h"
+#include "ImageDecoder.h"
 #include "QVShellServices.h"
 #include "QVTransition.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -81,6 +83,62 @@ private Q_SLOTS:
         QVPanelVC::setShellServices(services);
         for (const char *module : {"QVDesktopRenderer", "QVMobileRenderer", "QVWatchRenderer", "QVWebRenderer"})
             QVERIFY2(QFileInfo::exists(QVPlugInLoader::shared().modulePath(QLatin1String(module))), module);
+    }
+
+    // Every intake decodes off the main thread: the longest gap between two turns of the event
+    // loop while a file is opened, whatever the file (figures printed; a loose bound checked).
+    void intakeResponsiveness_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contents"); // empty: a picture drawn here, of `name`'s size
+        QTest::newRow("1024 x 1024 PNG") << QStringLiteral("1024.png") << QByteArray();
+        QTest::newRow("4096 x 4096 PNG") << QStringLiteral("4096.png") << QByteArray();
+        QTest::newRow("6000 x 4000 JPEG") << QStringLiteral("6000x4000.jpg") << QByteArray();
+        QTest::newRow("looping EPS") << QStringLiteral("loop.eps")
+                                     << QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{ } loop\n");
+        QTest::newRow("SVG filter bomb")
+            << QStringLiteral("bomb.svg")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\"><filter id=\"f\">"
+                          "<feTurbulence baseFrequency=\"0.5\" numOctaves=\"1000000\"/></filter>"
+                          "<rect width=\"1000\" height=\"1000\" filter=\"url(#f)\"/></svg>");
+    }
+    void intakeResponsiveness()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
+        const QString path = m_dir.filePath(name);
+        if (contents.isEmpty()) {
+            const QStringList sides = name.section(QLatin1Char('.'), 0, 0).split(QLatin1Char('x'));
+            const int w = sides.first().toInt();
+            const int h = sides.last().toInt();
+            QImage picture = sourceBitmap().scaled(w, h);
+            QVERIFY(picture.save(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+        }
+        platform::ImageDecoder::Limits limits;
+        limits.wallMilliseconds = 2000;
+        platform::ImageDecoder::setLimits(limits);
+
+        QVDocumentWC wc;
+        wc.showWindow(nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(wc.window()));
+        QElapsedTimer tick, clock;
+        qint64 gap = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, [&] { gap = std::max(gap, tick.restart()); });
+        clock.start();
+        tick.start();
+        ticker.start();
+        wc.mainVC()->addNewImage(path);
+        QVERIFY(QTest::qWaitFor([&] { return !wc.mainVC()->mainDropZone()->isIntakePending(); }, 20000));
+        QTest::qWait(300); // the settle delay and the check
+        ticker.stop();
+        platform::ImageDecoder::setLimits({});
+        qInfo("%s: intake done after %lld ms; longest event-loop gap %lld ms", qPrintable(name), clock.elapsed(), gap);
+        QVERIFY2(gap < 200, qPrintable(QString::number(gap)));
     }
 
     void generateToPreviewsAndResponsiveness()

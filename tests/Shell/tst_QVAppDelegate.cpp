@@ -365,8 +365,8 @@ void tst_QVAppDelegate::fileOpenedBeforeLaunchFinishes()
     QCOMPARE(visibleDocumentWindows(), 1);
     QCOMPARE(recorder.calls.count(QStringLiteral("searchServices")), 1);
     // None of them is an image: the view says so about the last one and holds nothing.
-    QVERIFY2(documentWC->mainVC()->sourceImageInfo().startsWith(QStringLiteral("not an image.txt")),
-             qPrintable(documentWC->mainVC()->sourceImageInfo()));
+    QTRY_VERIFY2(documentWC->mainVC()->sourceImageInfo().startsWith(QStringLiteral("not an image.txt")),
+                 qPrintable(documentWC->mainVC()->sourceImageInfo()));
     QVERIFY(!documentWC->mainVC()->hasToolImage());
 
     // A later file goes to the same window.
@@ -376,7 +376,7 @@ void tst_QVAppDelegate::fileOpenedBeforeLaunchFinishes()
     QVERIFY(picture.save(later));
     delegate.openFile(later);
     QCOMPARE(delegate.documentWC(), documentWC);
-    QVERIFY(documentWC->mainVC()->hasToolImage());
+    QTRY_VERIFY(documentWC->mainVC()->hasToolImage());
     QVERIFY(documentWC->mainVC()->sourceImageInfo().contains(QStringLiteral("later.png")));
     QCOMPARE(recorder.calls.count(QStringLiteral("searchServices")), 1);
 }

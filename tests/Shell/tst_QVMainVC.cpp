@@ -3,6 +3,8 @@
 // information label, the size check with its three treatments and what Generate hands over, the
 // Add Target command, the settle delays, the screen-scale poll and the supported-files pop-up.
 
+#include "QVApplicationAdaptor.h"
+#include "QVApplicationService.h"
 #include "QVDocumentWC.h"
 #include "QVMainVC.h"
 #include "QVSplitterVC.h"
@@ -13,6 +15,7 @@
 
 #include "Defaults.h"
 #include "Image.h"
+#include "ImageSource.h"
 #include "QVTransition.h"
 #include "Strings.h"
 
@@ -23,9 +26,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,6 +66,12 @@ bool drop(QVMainVC &view, QMimeData *data)
     return dropped.isAccepted();
 }
 
+// Waits for the intake the view has started (decoded off the main thread) to end.
+bool intakeDone(QVMainVC &view)
+{
+    return QTest::qWaitFor([&] { return !view.mainDropZone()->isIntakePending(); }, 20000);
+}
+
 QMimeData *filesData(const QStringList &paths)
 {
     auto *data = new QMimeData;
@@ -87,6 +99,7 @@ private Q_SLOTS:
     void dropOfSeveralFilesAndOfData();
     void refusals_data();
     void refusals();
+    void filesHandedOverInOneCall();
     void checkAndGenerate_data();
     void checkAndGenerate();
     void addTarget_data();
@@ -208,6 +221,7 @@ void tst_QVMainVC::informationLabel()
     const QString path = writeImage(QStringLiteral("Logo.png"), canvas(512, 512));
     QVERIFY(!path.isEmpty());
     view->addNewImage(path);
+    QVERIFY(intakeDone(*view));
     const QStringList lines = view->sourceImageInfo().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0), localized("Title Lenght") + QStringLiteral(" Logo.png"));
@@ -234,19 +248,24 @@ void tst_QVMainVC::intakePaths()
         return parent == view.get() ? answer : QString();
     });
     view->openNewImage();
+    QVERIFY(intakeDone(*view));
     QCOMPARE(asked, 1);
     QVERIFY(!view->hasToolImage());
     answer = opened;
     view->openNewImage();
+    QVERIFY(intakeDone(*view));
     QCOMPARE(pixels(view->mainImage().toolImage()), QSize(64, 64));
     QCOMPARE(zone->strImageName(), QStringLiteral("Opened"));
     QCOMPARE(zone->strImageExtention(), QStringLiteral("png"));
 
     // By path, then a drop of one file: the label names the last one.
     view->addNewImage(dropped);
+    QVERIFY(intakeDone(*view));
     QCOMPARE(pixels(view->mainImage().toolImage()), QSize(40, 80));
     view->addNewImage(opened);
+    QVERIFY(intakeDone(*view));
     QVERIFY(drop(*view, filesData({dropped})));
+    QVERIFY(intakeDone(*view));
     QCOMPARE(pixels(view->mainImage().toolImage()), QSize(40, 80));
     QCOMPARE(zone->strImageName(), QStringLiteral("Dropped"));
     QCOMPARE(zone->strImageExtention(), QStringLiteral("PNG"));
@@ -281,6 +300,7 @@ void tst_QVMainVC::dropOfSeveralFilesAndOfData()
     // A remote address is never fetched, a file that is no image is passed over: the first image
     // wins, for the picture and the name.
     QVERIFY(drop(*view, filesData({QStringLiteral("http://127.0.0.1:9/remote.png"), text, first, second})));
+    QVERIFY(intakeDone(*view));
     QCOMPARE(pixels(view->mainImage().toolImage()), QSize(30, 30));
     QCOMPARE(zone->strImageName(), QStringLiteral("First"));
 
@@ -314,8 +334,11 @@ void tst_QVMainVC::refusals_data()
 
     for (bool byDrop : {false, true}) {
         const char *how = byDrop ? "drop" : "path";
-        QTest::addRow("%s: not an image", how) << byDrop << QStringLiteral("notes.png") << QStringLiteral("not an image");
-        QTest::addRow("%s: missing", how) << byDrop << QStringLiteral("missing.png") << QStringLiteral("not an image");
+        // The real reason, in the decoder's words.
+        QTest::addRow("%s: not an image", how) << byDrop << QStringLiteral("notes.png")
+                                               << platform::ImageSource::errorText(platform::ImageError::NotImage);
+        QTest::addRow("%s: missing", how) << byDrop << QStringLiteral("missing.png")
+                                          << platform::ImageSource::errorText(platform::ImageError::NotFound);
         QTest::addRow("%s: 1 x 1", how) << byDrop << QStringLiteral("dot.png") << QStringLiteral("too small");
         QTest::addRow("%s: 1 x 40", how) << byDrop << QStringLiteral("line.png") << QStringLiteral("too small");
         // 2000 x 3: a preview would be 512 x 0.77 pixels.
@@ -341,19 +364,22 @@ void tst_QVMainVC::refusals()
     auto view = makeView();
     view->activateTargetByID(104);
     view->addNewImage(writeImage(QStringLiteral("Kept.png"), canvas(300, 300)));
+    QVERIFY(intakeDone(*view));
     view->checkImage();
     QVERIFY(view->generateIconButton()->isEnabled());
     const platform::Image tool = view->mainImage().toolImage();
     const platform::Image shown = view->mainDropZone()->image();
 
     const QString path = m_dir.filePath(file);
+    // A file is decoded after the drop has been taken: the refusal comes when it has been.
     if (byDrop)
-        QVERIFY(!drop(*view, filesData({path})));
+        QVERIFY(drop(*view, filesData({path})));
     else
         view->addNewImage(path);
+    QVERIFY(intakeDone(*view));
 
     // One line that says which file and why; everything else as it was.
-    const QString expected = platform::formatString(localized("%@ could not be used: %@."), {file, localized(reason.toLatin1().constData())});
+    const QString expected = platform::formatString(localized("%@ could not be used: %@."), {file, platform::localizedString("QVInterfaceString", reason)});
     QCOMPARE(view->sourceImageInfo(), expected);
     QCOMPARE(view->mainImage().toolImage().representations().constFirst().bitmap.cacheKey(),
              tool.representations().constFirst().bitmap.cacheKey());
@@ -362,6 +388,66 @@ void tst_QVMainVC::refusals()
     QCOMPARE(view->mainDropZone()->strImageName(), QStringLiteral("Kept"));
     QVERIFY(view->generateIconButton()->isEnabled());
     QVERIFY(view->isNormalImage());
+}
+
+// The file manager's Open is answered at once, however many files it hands over; they are
+// decoded in the background (each newer one superseding the one before) while the window keeps
+// answering. A %00 in a URI, or a FIFO, is refused with the reason, and nothing else is opened.
+void tst_QVMainVC::filesHandedOverInOneCall()
+{
+    auto view = makeView();
+    QVDropImageView *zone = view->mainDropZone();
+    QVApplicationService service; // the interface alone, on no bus
+    auto *adaptor = service.findChild<QVApplicationAdaptor *>();
+    QVERIFY(adaptor);
+    connect(&service, &QVApplicationService::openRequested, view.get(), &QVMainVC::addNewImage);
+
+    const QString first = writeImage(QStringLiteral("Handed-0.png"), canvas(2048, 2048));
+    QStringList uris{QUrl::fromLocalFile(first).toString()};
+    for (int i = 1; i < QVApplicationAdaptor::kMaximumURIs; ++i) {
+        const QString path = m_dir.filePath(QStringLiteral("Handed-%1.png").arg(i));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(first, path));
+        uris.append(QUrl::fromLocalFile(path).toString());
+    }
+    QElapsedTimer tick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    connect(&ticker, &QTimer::timeout, this, [&] { longestGap = std::max(longestGap, tick.restart()); });
+    QElapsedTimer clock;
+    clock.start();
+    tick.start();
+    ticker.start();
+    adaptor->Open(uris, {});
+    const qint64 answered = clock.elapsed();
+    QVERIFY2(answered < 250, qPrintable(QString::number(answered)));
+    QVERIFY(intakeDone(*view));
+    ticker.stop();
+    qInfo("64 files handed over: answered in %lld ms, the last one shown after %lld ms; longest gap "
+          "between ticks %lld ms", answered, clock.elapsed(), longestGap);
+    QCOMPARE(zone->strImageName(), QStringLiteral("Handed-63"));
+    QCOMPARE(pixels(view->mainImage().toolImage()), QSize(1024, 1024));
+    QVERIFY(view->sourceImageInfo().contains(QStringLiteral("2048 x 2048 px")));
+    QVERIFY2(longestGap < 100, qPrintable(QString::number(longestGap)));
+
+    // "Real.png%00.txt" would have opened Real.png once the name was cut at the NUL.
+    writeImage(QStringLiteral("Real.png"), canvas(64, 64));
+    adaptor->Open({QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Real.png"))).toString() + QStringLiteral("%00.txt")}, {});
+    QVERIFY(intakeDone(*view));
+    QVERIFY2(view->sourceImageInfo().endsWith(platform::ImageSource::errorText(platform::ImageError::InvalidName) + QLatin1Char('.')),
+             qPrintable(view->sourceImageInfo()));
+    QCOMPARE(zone->strImageName(), QStringLiteral("Handed-63"));
+
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.png"));
+    QVERIFY(QFile::exists(fifo) || mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    view->addNewImage(fifo);
+    QVERIFY(intakeDone(*view));
+    QCOMPARE(view->sourceImageInfo(),
+             platform::formatString(localized("%@ could not be used: %@."),
+                                    {QStringLiteral("pipe.png"),
+                                     platform::ImageSource::errorText(platform::ImageError::NotRegularFile)}));
+    QCOMPARE(pixels(view->mainImage().toolImage()), QSize(1024, 1024));
 }
 
 void tst_QVMainVC::checkAndGenerate_data()
@@ -584,6 +670,7 @@ void tst_QVMainVC::shownAndGeneratedInTheDocumentWindow()
     QVMainVC *view = wc.mainVC();
     view->setScaleFactorProvider([] { return 1.0; });
     view->addNewImage(writeImage(QStringLiteral("Window.png"), canvas(1024, 1024, QColor(20, 160, 90))));
+    QVERIFY(intakeDone(*view));
     view->activateTargetByID(104);
     QTRY_VERIFY(view->generateIconButton()->isEnabled());
 

@@ -9,6 +9,7 @@
 
 #include "Defaults.h"
 #include "Image.h"
+#include "ImageSource.h"
 #include "Strings.h"
 
 #include <QColorSpace>
@@ -37,8 +38,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QSize>("size"); // 0 x 0: a text file; invalid: no file
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not an image") << QStringLiteral("notes.png") << QSize(0, 0) << QStringLiteral("not an image");
-        QTest::newRow("missing") << QStringLiteral("missing.png") << QSize() << QStringLiteral("not an image");
+        // Files that do not open are refused with the reason they do not.
+        QTest::newRow("not an image") << QStringLiteral("notes.png") << QSize(0, 0)
+                                      << platform::ImageSource::errorText(platform::ImageError::NotImage);
+        QTest::newRow("missing") << QStringLiteral("missing.png") << QSize()
+                                 << platform::ImageSource::errorText(platform::ImageError::NotFound);
         QTest::newRow("1 x 40") << QStringLiteral("line.png") << QSize(1, 40) << QStringLiteral("too small");
         // 2000 x 3: a preview would be 512 x 0.77 pixels.
         QTest::newRow("too elongated") << QStringLiteral("strip.png") << QSize(2000, 3) << QStringLiteral("too large");
@@ -59,7 +63,7 @@ private Q_SLOTS:
         }
         const QVSourceImageModel::Intake intake = QVSourceImageModel::load(path);
         QCOMPARE(intake.refusal, reason);
-        QCOMPARE(intake.image.isNull(), reason == QStringLiteral("not an image"));
+        QCOMPARE(intake.image.isNull(), size == QSize(0, 0) || !size.isValid());
 
         // The model refuses such an image however it comes, and keeps what it had.
         QVSourceImageModel model;

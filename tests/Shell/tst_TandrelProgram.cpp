@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <csignal>
+
 namespace {
 
 const QString kProgram = QStringLiteral(TANDREL_BUILD_DIR "/bin/tandrel");
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void secondStartHandsOver();
     void openTakesOnlyFileURIs();
     void runningProgramAnswers();
+    void killedProgramTakesItsDecodersAlong();
 
 private:
     QProcessEnvironment environment(const QString &home, bool quitAfterLaunch = true) const;
@@ -357,6 +360,70 @@ void tst_TandrelProgram::runningProgramAnswers()
     first.terminate();
     QVERIFY(first.waitForFinished(10000));
     QTRY_VERIFY(!daemon->isServiceRegistered(QLatin1String(kQVApplicationID)));
+}
+
+namespace {
+
+// The children of `pid` whose command line mentions `text`.
+QList<qint64> childrenOf(qint64 pid, const QByteArray &text)
+{
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 child = entry.toLongLong(&number);
+        QFile status(QStringLiteral("/proc/%1/status").arg(entry));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!number || !status.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray info = status.readAll();
+        const qsizetype at = info.indexOf("PPid:");
+        if (at >= 0 && info.mid(at + 5, info.indexOf('\n', at) - at - 5).trimmed().toLongLong() == pid
+            && cmdline.readAll().contains(text))
+            found.append(child);
+    }
+    return found;
+}
+
+// Gone, or a zombie nobody has reaped yet: either way it runs no more.
+bool ended(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    return !status.open(QIODevice::ReadOnly) || status.readAll().contains("State:\tZ");
+}
+
+} // namespace
+
+// A program killed while it decodes a document that never ends leaves nothing running: its
+// decoding helpers and the helper's Ghostscript die with it.
+void tst_TandrelProgram::killedProgramTakesItsDecodersAlong()
+{
+    const QString home = m_dir.filePath(QStringLiteral("killed"));
+    QVERIFY(QDir().mkpath(home));
+    const QString eps = home + QLatin1String("/endless.eps");
+    QFile file(eps);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{ } loop\n");
+    file.close();
+
+    QProcess program;
+    program.setProcessEnvironment(environment(home, false));
+    program.start(kProgram, {eps});
+    QVERIFY(program.waitForStarted());
+    QList<qint64> helpers;
+    QList<qint64> ghostscript;
+    const bool drawing = QTest::qWaitFor([&] {
+        helpers = childrenOf(program.processId(), "--serve");
+        ghostscript.clear();
+        for (qint64 helper : helpers)
+            ghostscript += childrenOf(helper, "document.ps");
+        return !ghostscript.isEmpty();
+    }, 10000);
+    QVERIFY(drawing);
+    ::kill(pid_t(program.processId()), SIGKILL);
+    QVERIFY(program.waitForFinished());
+    for (qint64 pid : helpers + ghostscript)
+        QTRY_VERIFY2(ended(pid), qPrintable(QString::number(pid)));
 }
 
 QTEST_GUILESS_MAIN(tst_TandrelProgram)

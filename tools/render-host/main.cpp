@@ -34,6 +34,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QBuffer>
+#include <QtEndian>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -43,6 +45,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -191,17 +194,18 @@ private:
     Progress &m;
 };
 
-// An sRGB PNG straight through libpng's simplified reader, the quickest way from a file to
-// pixels; null for anything else (other colour spaces, bad files), which goes the slower ways.
-QImage readSRGBPng(const QString &path)
+// An sRGB PNG of at most kMaxUsedSide a side straight through libpng's simplified reader, the
+// quickest way from a file to pixels; null for anything else (other colour spaces, larger or bad
+// files), which goes the other ways.
+QImage readSmallSRGBPng(const QByteArray &bytes)
 {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, QFile::encodeName(path).constData()))
+    if (!png_image_begin_read_from_memory(&png, bytes.constData(), size_t(bytes.size())))
         return {};
     QImage bitmap;
-    const bool fits = png.width > 0 && png.height > 0 && png.width <= platform::kMaxImageSide
-                      && png.height <= platform::kMaxImageSide;
+    const bool fits = png.width > 0 && png.height > 0 && png.width <= platform::kMaxUsedSide
+                      && png.height <= platform::kMaxUsedSide;
     if (fits && !(png.flags & PNG_IMAGE_FLAG_COLORSPACE_NOT_sRGB)) {
         png.format = PNG_FORMAT_BGRA; // QImage::Format_ARGB32's bytes on this little-endian machine
         bitmap = QImage(int(png.width), int(png.height), QImage::Format_ARGB32);
@@ -213,30 +217,63 @@ QImage readSRGBPng(const QString &path)
     return bitmap;
 }
 
-// PNG and JPEG files, the usual sources, are read with libpng or Qt's own readers, which start in
-// a fraction of the time the image engine takes to load; everything else (and anything those
-// readers refuse) goes the application's way, through ImageSource. Safe on any thread; the
-// caller reports a failure.
+// A JPEG through Qt's reader, which starts in a fraction of the time the image engine takes to
+// load: one larger than the renderers use is decoded at the smallest DCT scale (1/2, 1/4, 1/8)
+// that still covers what they use, and they shrink the rest. Null for anything Qt refuses.
+QImage readJpeg(const QByteArray &bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.width() > platform::kMaxImageSide || stored.height() > platform::kMaxImageSide)
+        return {};
+    const QSize wanted = platform::fittedPixelSize(stored, platform::kMaxUsedSide);
+    int shrink = 1;
+    for (int s : {2, 4, 8}) {
+        if ((stored.width() + s - 1) / s >= wanted.width() && (stored.height() + s - 1) / s >= wanted.height())
+            shrink = s;
+    }
+    if (shrink > 1)
+        reader.setScaledSize(QSize((stored.width() + shrink - 1) / shrink, (stored.height() + shrink - 1) / shrink));
+    return reader.read();
+}
+
+// The source, opened once as the application opens source files (a regular file within the
+// cap, never a FIFO or device), then decoded: small sRGB PNGs and JPEGs, the usual sources, with
+// libpng or Qt's reader; everything else, and any source larger than the renderers use, by the
+// image layer's bounded decode, which streams a large file and shrinks it while decoding. Safe
+// on any thread; the caller reports a failure.
 platform::ImageLoadResult loadImage(const QString &path)
 {
-    QImage bitmap = readSRGBPng(path);
-    if (bitmap.isNull()) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QByteArray format = reader.format();
-        const QSize size = reader.size();
-        if ((format == "png" || format == "jpeg") && size.isValid() && size.width() <= platform::kMaxImageSide
-            && size.height() <= platform::kMaxImageSide)
-            bitmap = reader.read();
+    const platform::ImageFile file = platform::ImageFile::open(path);
+    if (!file.isOpen())
+        return file.failure();
+    QByteArray head(32, '\0');
+    head.truncate(std::max<ssize_t>(0, ::pread(file.descriptor(), head.data(), size_t(head.size()), 0)));
+    const bool png = head.startsWith("\x89PNG\r\n\x1a\n") && head.size() >= 24;
+    const bool jpeg = head.startsWith("\xff\xd8\xff");
+    const bool smallPng = png && qFromBigEndian<quint32>(head.constData() + 16) <= quint32(platform::kMaxUsedSide)
+                          && qFromBigEndian<quint32>(head.constData() + 20) <= quint32(platform::kMaxUsedSide);
+    if (smallPng || jpeg) {
+        QByteArray bytes;
+        platform::ImageLoadResult failed;
+        if (!file.readAll(&bytes, &failed))
+            return failed;
+        QImage bitmap = smallPng ? readSmallSRGBPng(bytes) : readJpeg(bytes);
+        if (!bitmap.isNull()) {
+            // In place: premultiplying keeps the depth, so the pixels need no second buffer.
+            bitmap.convertTo(platform::kCanvasFormat);
+            if (!bitmap.colorSpace().isValid())
+                bitmap.setColorSpace(QColorSpace(QColorSpace::SRgb));
+            platform::ImageLoadResult result;
+            result.image = platform::Image(bitmap);
+            return result;
+        }
     }
-    if (!bitmap.isNull()) {
-        // In place: premultiplying keeps the depth, so the pixels need no second 4 MB buffer.
-        bitmap.convertTo(platform::kCanvasFormat);
-        if (!bitmap.colorSpace().isValid())
-            bitmap.setColorSpace(QColorSpace(QColorSpace::SRgb));
-        return {platform::Image(bitmap), QString()};
-    }
-    return platform::ImageSource::loadFile(path);
+    return platform::ImageSource::decodeFile(file, platform::DecodeBounds{});
 }
 
 struct Options {

@@ -14,34 +14,16 @@
 #include <QTemporaryFile>
 
 #include <cmath>
+#include <unistd.h>
 
 using vips::VImage;
+using vips::VOption;
 
 namespace platform {
 
 namespace {
 
 // ---- raster images -------------------------------------------------------------------------
-
-// vips describes resolution in pixels per millimetre and leaves it at 1.0 when a file has none,
-// except that its PNG and JPEG loaders already fill in 72 dpi themselves.
-double dotsPerInch(double pixelsPerMm, const char *loader)
-{
-    const QByteArrayView name(loader);
-    const bool loaderDefaults = name.startsWith("pngload") || name.startsWith("jpegload");
-    if (!loaderDefaults && pixelsPerMm == 1.0)
-        return 72.0;
-    const double dpi = pixelsPerMm * 25.4;
-    // Nonsense (zero, negative, or a loader's garbled units) counts as saying nothing.
-    if (!(dpi >= 1.0 && dpi <= 100000.0))
-        return 72.0;
-    // PNG keeps whole pixels per metre, which cannot hold a whole dpi exactly (144 dpi is
-    // stored as 5669, 143.9926 dpi); within that rounding, the whole number is what was meant.
-    const double whole = std::round(dpi);
-    if (std::abs(dpi - whole) <= 0.02)
-        return whole;
-    return dpi;
-}
 
 QByteArray iccProfileOf(const VImage &image)
 {
@@ -103,49 +85,170 @@ VImage toCanvasColour(VImage image, QColorSpace *space, QString *sourceModel)
     }
 }
 
-VipsRaster loadRaster(const QByteArray &data, const char *loader, int maxSide)
+// The formats libvips may pick by itself; everything else it could read (through ImageMagick
+// and a dozen other loaders) is not a format of ours. Photoshop files go to the ImageMagick
+// loader by name only, once their header has been checked.
+bool isOwnFormat(QByteArrayView loader)
+{
+    for (const char *own : {"pngload", "jpegload", "tiffload", "gifload", "webpload", "svgload"}) {
+        if (loader.startsWith(own) && (loader.size() == qsizetype(strlen(own))
+                                       || loader.sliced(strlen(own)).startsWith('_')))
+            return true;
+    }
+    return false;
+}
+
+// The largest libjpeg DCT scale (1, 2, 4 or 8) whose output still covers `target`.
+int jpegShrinkFor(const QSize &stored, const QSize &target)
+{
+    int shrink = 1;
+    for (int s : {2, 4, 8}) {
+        if ((stored.width() + s - 1) / s >= target.width()
+            && (stored.height() + s - 1) / s >= target.height())
+            shrink = s;
+    }
+    return shrink;
+}
+
+// `image` resampled to exactly `target`: first an integer box shrink (on premultiplied 8-bit
+// samples when there is alpha, so transparent pixels lend no colour), which a streamed decode
+// feeds row by row in little memory, then Lanczos-3 for what is left (less than twice).
+VImage resizedTo(VImage image, const QSize &target)
+{
+    if (image.width() == target.width() && image.height() == target.height())
+        return image;
+    const VipsBandFormat format = image.format();
+    const bool alpha = image.has_alpha();
+    VImage working = image;
+    if (alpha)
+        working = image.premultiply().cast(format, VImage::option()->set("shift", false));
+    const int shrink = std::max(1, std::min(image.width() / target.width(), image.height() / target.height()) / 2 * 2);
+    if (shrink >= 2)
+        working = working.shrink(shrink, shrink, VImage::option()->set("ceil", true));
+    VImage out = working.resize(double(target.width()) / working.width(),
+                                VImage::option()
+                                    ->set("vscale", double(target.height()) / working.height())
+                                    ->set("kernel", VIPS_KERNEL_LANCZOS3));
+    // The scale factors can round to one pixel either way of the target.
+    if (out.width() != target.width() || out.height() != target.height())
+        out = out.embed(0, 0, target.width(), target.height(),
+                        VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    if (alpha)
+        out = out.unpremultiply();
+    return out.cast(format);
+}
+
+VipsRaster loadRaster(const QByteArray &data, int fd, const char *loaderName,
+                      const VipsDecodeOptions &options)
 {
     VipsRaster result;
-    if (!loader) {
-        loader = vips_foreign_find_load_buffer(data.constData(), size_t(data.size()));
-        if (!loader) {
-            vips_error_clear();
-            result.status = VipsRaster::Status::NotImage;
-            return result;
-        }
-    }
-
+    const bool streamed = fd >= 0;
     try {
-        // Only the header is read here; pixels are decoded, in one sequential pass, when the
-        // bridge writes them out.
-        VImage image = VipsBridge::loadBuffer(loader, data,
-                                              VImage::option()
-                                                  ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                                  ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
-        if (image.width() > maxSide || image.height() > maxSide) {
-            result.status = VipsRaster::Status::TooLarge;
-            result.size = QSizeF(image.width(), image.height());
-            return result;
+        vips_error_clear();
+        // The source of the bytes: the file, read from its start as the loader asks, or memory.
+        VipsSource *rawSource = nullptr;
+        if (streamed) {
+            if (::lseek(fd, 0, SEEK_SET) != 0)
+                return result;
+            rawSource = vips_source_new_from_descriptor(fd);
+        } else {
+            rawSource = vips_source_new_from_memory(data.constData(), size_t(data.size()));
+        }
+        if (!rawSource)
+            throw vips::VError();
+        const vips::VSource source(rawSource);
+
+        QByteArray loader;
+        if (loaderName) {
+            // ImageMagick's loader has no streaming variant.
+            const bool bufferOnly = QByteArrayView(loaderName) == "magickload";
+            if (bufferOnly && streamed)
+                return result;
+            loader = QByteArray(loaderName) + (bufferOnly ? "_buffer" : "_source");
+        } else {
+            // The answer is the loader's type name; its nickname says which format it reads.
+            const char *found = vips_foreign_find_load_source(source.get_source());
+            const char *nickname = found ? vips_nickname_find(g_type_from_name(found)) : nullptr;
+            vips_error_clear();
+            if (!nickname || !isOwnFormat(nickname)) {
+                result.status = VipsRaster::Status::NotImage;
+                return result;
+            }
+            loader = nickname;
         }
 
+        // The header first (no pixels): the size, the orientation.
+        auto load = [&](VOption *extra) {
+            VOption *o = (extra ? extra : VImage::option())
+                             ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                             ->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+            if (loader.endsWith("_buffer"))
+                return VipsBridge::loadBuffer(loader.constData(), data, o);
+            VImage out;
+            VImage::call(loader.constData(), o->set("source", source)->set("out", &out));
+            return out;
+        };
+        VImage image = load(nullptr);
+        int orientation = 1;
         if (image.get_typeof(VIPS_META_ORIENTATION) != 0) {
-            const int orientation = image.get_int(VIPS_META_ORIENTATION);
-            // Rotating needs the pixels in any order; decode them first.
-            if (orientation > 1 && orientation <= 8)
-                image = image.copy_memory().autorot();
+            orientation = image.get_int(VIPS_META_ORIENTATION);
+            if (orientation < 1 || orientation > 8)
+                orientation = 1;
+        }
+        const bool turned = orientation >= 5; // a quarter turn swaps the sides
+        const QSize stored(image.width(), image.height());
+        const QSize upright = turned ? stored.transposed() : stored;
+        result.sourcePixels = upright;
+        if (upright.width() > options.maxSide || upright.height() > options.maxSide) {
+            result.status = VipsRaster::Status::TooLarge;
+            result.size = QSizeF(upright);
+            return result;
+        }
+        // The resolution as the file states it (shrinking on load would scale it).
+        double xres = turned ? image.yres() : image.xres();
+        double yres = turned ? image.xres() : image.yres();
+
+        const QSize wanted = options.fitSide > 0 ? fittedPixelSize(upright, options.fitSide) : upright;
+        const QSize wantedStored = turned ? wanted.transposed() : wanted;
+        if (wanted != upright) {
+            // Shrink while decoding where the format can: a JPEG at a reduced DCT scale, a WebP
+            // or SVG drawn smaller; whatever is left is resampled row by row as the decoder
+            // streams (sequential access keeps only a few rows in memory).
+            const QByteArrayView name(loader);
+            if (name.startsWith("jpegload")) {
+                const int shrink = jpegShrinkFor(stored, wantedStored);
+                if (shrink > 1)
+                    image = load(VImage::option()->set("shrink", shrink));
+            } else if (name.startsWith("webpload") || name.startsWith("svgload")) {
+                const double scale = std::max(double(wantedStored.width()) / stored.width(),
+                                              double(wantedStored.height()) / stored.height());
+                image = load(VImage::option()->set("scale", scale));
+            }
+            image = resizedTo(image, wantedStored);
+        }
+        if (orientation > 1) {
+            // Turning needs the pixels in any order: decode them first (at the size kept).
+            image = image.copy_memory().autorot();
+            if (wanted == upright) {
+                xres = image.xres();
+                yres = image.yres();
+            }
         }
 
         QColorSpace space;
         image = toCanvasColour(image, &space, &result.sourceModel);
         result.bitmap = VipsBridge::toCanvas(image);
         result.bitmap.setColorSpace(space);
-        result.size = QSizeF(image.width() * 72.0 / dotsPerInch(image.xres(), loader),
-                             image.height() * 72.0 / dotsPerInch(image.yres(), loader));
+        result.size = QSizeF(upright.width() * 72.0 / dotsPerInch(xres),
+                             upright.height() * 72.0 / dotsPerInch(yres));
         result.status = VipsRaster::Status::Ok;
         return result;
     } catch (const vips::VError &e) {
-        qCInfo(lcImage, "%s failed: %s", loader, qPrintable(VipsBridge::errorText(e)));
-        return VipsRaster{};
+        const QString text = VipsBridge::errorText(e);
+        qCInfo(lcImage, "%s failed: %s", loaderName ? loaderName : "decoding", qPrintable(text));
+        if (text.contains(QLatin1String("out of memory"), Qt::CaseInsensitive))
+            result.status = VipsRaster::Status::OutOfMemory;
+        return result;
     }
 }
 

@@ -79,6 +79,14 @@ bool VipsBridge::start()
             return;
         }
         vips_cache_set_max(0);
+        // Only the loaders of the formats the image layer reads may run, whatever libvips
+        // would otherwise try on unknown bytes (its CSV, matrix, PPM, FITS, HEIF... loaders).
+        vips_operation_block_set("VipsForeignLoad", TRUE);
+        for (const char *own : {"VipsForeignLoadPng", "VipsForeignLoadJpeg", "VipsForeignLoadTiff",
+                                "VipsForeignLoadNsgif", "VipsForeignLoadWebp", "VipsForeignLoadSvg",
+                                "VipsForeignLoadPdf", "VipsForeignLoadMagick",
+                                "VipsForeignLoadMagick7"})
+            vips_operation_block_set(own, FALSE);
         g_log_set_handler("VIPS",
                           GLogLevelFlags(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL
                                          | G_LOG_FLAG_RECURSION),

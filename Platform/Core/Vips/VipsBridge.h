@@ -25,7 +25,8 @@ public:
     //
     // The operation cache is switched off: loaders are fed from caller-owned buffers, and a
     // cached operation keyed on a buffer's address could hand back an image for memory that has
-    // since been freed and reused.
+    // since been freed and reused. Every loader but those of the formats the image layer reads
+    // is blocked.
     static bool start();
 
     // A vips image as a canvas bitmap (kCanvasFormat, no colour space set: the caller tags it).
