@@ -18,6 +18,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcPanels, "tandrel.panels")
 
@@ -53,7 +55,37 @@ QString interfaceString(const char *key)
     return QCoreApplication::translate("QVInterfaceString", key);
 }
 
+// The renderers handed to a later turn wait as queued calls to this object, apart from every
+// other queued call of the application, so that they alone can be run when the event loop ends.
+struct Releases {
+    QPointer<QObject> context;
+    bool loopEnded = false;
+};
+
+Releases &releases()
+{
+    static Releases state;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && !state.context) {
+        state.context = new QObject(app);
+        state.loopEnded = false;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, state.context, [] {
+            releases().loopEnded = true;
+            QCoreApplication::sendPostedEvents(releases().context, QEvent::MetaCall);
+        });
+    }
+    return state;
+}
+
 } // namespace
+
+void QVPanelVC::dropLater(std::shared_ptr<void> dying)
+{
+    Releases &state = releases();
+    if (!state.context || state.loopEnded)
+        return; // `dying` goes here
+    QTimer::singleShot(0, state.context, [dying]() mutable { dying.reset(); });
+}
 
 QVPanelVC::QVPanelVC(QVTargets::Index target, QWidget *parent)
     : QWidget(parent), m_target(target),

@@ -40,6 +40,10 @@
 // nothing the renderer still has queued reaches the panel, and releases the renderer on a later
 // turn of the event loop (releaseLater), so a teardown started from inside one of its own
 // callbacks never pulls it from under itself. Subclass destructors call destroyPlugIn() too.
+// When the application leaves its event loop, the renderers still waiting go at once, and so
+// does every one handed over after that (the windows are torn down after the loop): none may
+// be left among the application's pending events, which are destroyed under the event queue's
+// lock, where a renderer's widgets removing their own pending events would wait for ever.
 //
 // Threading: main thread only; the renderers call back on the main thread.
 // Ownership: the panel owns its renderer; the renderer does not own the panel (its delegate).
@@ -200,14 +204,13 @@ protected:
         runExport([plugIn, entryPoint](ExportCompletion completion) { (plugIn->*entryPoint)(std::move(completion)); });
     }
 
-    // Drops a renderer on a later turn of the event loop.
+    // Drops a renderer on a later turn of the event loop; once the application has left its
+    // event loop there is no later turn, and the renderer goes at once.
     template <class T>
     static void releaseLater(std::unique_ptr<T> object)
     {
-        if (!object)
-            return;
-        std::shared_ptr<T> dying(std::move(object));
-        QTimer::singleShot(0, QCoreApplication::instance(), [dying]() mutable { dying.reset(); });
+        if (object)
+            dropLater(std::shared_ptr<void>(std::move(object)));
     }
 
     void resizeEvent(QResizeEvent *event) override;
@@ -215,6 +218,7 @@ protected:
 
 private:
     static void logMissingPlugIn(const QString &moduleName);
+    static void dropLater(std::shared_ptr<void> dying);
 
     struct Well {
         QPointer<QVImageWell> well;

@@ -26,3 +26,13 @@ foreach(renderer QVMobileRenderer QVWatchRenderer)
     add_dependencies(tst_QVMobileWatchPlugIns ${renderer})
   endif()
 endforeach()
+
+# Quitting with the real iOS renderer's panel open ends the process.
+tandrel_add_test(tst_PanelTeardown
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/tst_PanelTeardown.cpp"
+          "${CMAKE_CURRENT_LIST_DIR}/MobileWatchTestSupport.h"
+          "${CMAKE_CURRENT_LIST_DIR}/PanelTestSupport.h"
+  LIBS TandrelPanels LABELS panels TIMEOUT 90)
+if(TARGET QVMobileRenderer)
+  add_dependencies(tst_PanelTeardown QVMobileRenderer)
+endif()
