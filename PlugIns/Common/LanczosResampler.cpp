@@ -1,5 +1,6 @@
 #include "LanczosResampler.h"
 
+#include "Dispatch.h"
 #include "Image.h"
 
 #include <QColorSpace>
@@ -7,6 +8,7 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -292,6 +294,10 @@ void clampToAlpha(uchar *pixel)
 // Source pairs filtered horizontally in one go: they share the weights.
 constexpr int kBatchPairs = 4;
 
+// Output rows per band of a large result (see resize), and the most bands.
+constexpr int kBandRows = 128;
+constexpr int kMaxBands = 8;
+
 // The passes run as a pipeline over pairs of source rows, so every buffer stays in the core's
 // cache whatever the image size, and the source is read once, row after row. Pairs of source
 // rows are filtered horizontally into a ring that holds one vertical window and a batch of pairs
@@ -316,7 +322,9 @@ public:
 #endif
     }
 
-    bool run()
+    // Output rows [firstRow, lastRow). Bands of rows are independent: each filters the source
+    // rows its windows need, so several may run at once into one result.
+    bool run(int firstRow, int lastRow)
     {
         // Slots for a window and a batch beyond it, so that pairs can be filtered ahead of need
         // and go through the horizontal pass a batch at a time; rows a line longer than the
@@ -331,7 +339,7 @@ public:
         const int rowPairs = (m_inH + 1) / 2;
         prepareVectorUnit(); // nothing below calls out of this file
         int next = 0; // the next source pair to filter horizontally
-        for (int y = 0; y < m_outH; ++y) {
+        for (int y = firstRow; y < lastRow; ++y) {
             const int first = m_vertical.first[size_t(y)] / 2;
             next = std::max(next, first);
             while (next < first + m_windowPairs) {
@@ -813,7 +821,22 @@ QImage LanczosResampler::resize(const QImage &source, const QSize &size)
     const Filter horizontal = layOut(horizontalTaps, canvas.width());
     const Filter vertical = layOut(sameAxes ? horizontalTaps : verticalTaps, canvas.height());
 
-    if (!Pipeline(canvas, result, horizontal, vertical).run()) {
+    // A large result is made in bands of rows side by side (the caller runs every band nobody
+    // has started); each band filters again the few source rows its first window shares with
+    // the band before, a few per cent of the work.
+    const int bands = std::clamp(size.height() / kBandRows, 1, kMaxBands);
+    std::atomic<bool> failed{false};
+    const auto band = [&](qsizetype index) {
+        const int first = int(qint64(size.height()) * index / bands);
+        const int last = int(qint64(size.height()) * (index + 1) / bands);
+        if (!Pipeline(canvas, result, horizontal, vertical).run(first, last))
+            failed = true;
+    };
+    if (bands == 1)
+        band(0);
+    else
+        platform::concurrentFor(bands, band);
+    if (failed) {
         qCWarning(lcLanczos) << "cannot allocate the buffers to resample" << canvas.size() << "to" << size;
         return QImage();
     }
