@@ -3,6 +3,7 @@
 #include "BitmapRepresentationCategory.h"
 #include "ColorConversion.h"
 #include "QVRenderCore.h"
+#include "QVMaskBitmap.h"
 #include "QVRenderJob.h"
 #include "QVSlotDelivery.h"
 #include "QVStagedDestination.h"
@@ -13,7 +14,6 @@
 #include "RendererImageFunctions.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -61,9 +61,7 @@ QImage maskBitmap(int width)
             return *found;
     }
     const QString path = QVWatchResources::path(QStringLiteral("Mask/Mask%1.png").arg(width));
-    QImage mask;
-    if (width > 0 && QFile::exists(path))
-        mask = QImage(path);
+    const QImage mask = width > 0 ? QVMaskBitmap::read(path) : QImage();
     QMutexLocker locker(&lock);
     decoded.insert(width, mask);
     return mask;
