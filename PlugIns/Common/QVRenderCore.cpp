@@ -208,12 +208,19 @@ QVRenderCore::Rendered QVRenderCore::render(const Image &image, int size, int re
             return shared ? sharedRescale(picture, side)
                           : CGImageRescaleImageFromCGImage(picture, side, side, m_options.colorSpace);
         };
+        // The sizes this slot needs, each once, scaled side by side: the slot is ready when its
+        // largest is.
+        std::vector<int> sides{size};
+        for (const int side : {retinaSize, previewSize})
+            if (std::find(sides.begin(), sides.end(), side) == sides.end())
+                sides.push_back(side);
+        std::vector<QImage> scaled(sides.size());
+        platform::concurrentFor(qsizetype(sides.size()), [&](qsizetype i) { scaled[size_t(i)] = scale(sides[size_t(i)]); });
+        const auto at = [&](int side) { return scaled[size_t(std::find(sides.begin(), sides.end(), side) - sides.begin())]; };
         Rendered out;
-        const QImage tool = scale(size);
-        const QImage hires = retinaSize == size ? tool : scale(retinaSize);
-        const QImage preview = previewSize == size         ? tool
-                               : previewSize == retinaSize ? hires
-                                                           : scale(previewSize);
+        const QImage tool = at(size);
+        const QImage hires = at(retinaSize);
+        const QImage preview = at(previewSize);
         out.tool = wrapped(tool);
         out.hiresInterface = wrapped(hires);
         out.interface = wrapped(preview);
