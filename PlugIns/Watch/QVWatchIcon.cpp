@@ -2,8 +2,9 @@
 
 #include "BitmapRepresentationCategory.h"
 #include "ColorConversion.h"
-#include "QVRenderCore.h"
+#include "Dispatch.h"
 #include "QVMaskBitmap.h"
+#include "QVRenderCore.h"
 #include "QVRenderJob.h"
 #include "QVSlotDelivery.h"
 #include "QVStagedDestination.h"
@@ -19,7 +20,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <atomic>
+#include <future>
+#include <mutex>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcWatchIcon, "tandrel.renderer.watch")
@@ -49,22 +53,36 @@ constexpr QVSlotDelivery<Delegate, QVWatchIconInterface::SlotCount> kDelivery{{
 static_assert(int(Delegate::Method::image_87_CompanionSettingsGC) == QVWatchIconInterface::Slot87_CompanionSettings);
 
 // The masks are compiled into the plug-in and never change, and a pass needs 27 of them, so
-// each is decoded once per process. Missing ones are remembered as null.
+// each is decoded once per process. Missing ones are remembered as null. A mask being decoded
+// on another thread is waited for (that work is running, never queued).
 QImage maskBitmap(int width)
 {
     static QMutex lock;
-    static QHash<int, QImage> decoded;
+    static QHash<int, std::shared_future<QImage>> decoded;
+    std::promise<QImage> mine;
     {
         QMutexLocker locker(&lock);
         const auto found = decoded.constFind(width);
-        if (found != decoded.constEnd())
-            return *found;
+        if (found != decoded.constEnd()) {
+            const std::shared_future<QImage> known = *found;
+            locker.unlock();
+            return known.get();
+        }
+        decoded.insert(width, mine.get_future().share());
     }
     const QString path = QVWatchResources::path(QStringLiteral("Mask/Mask%1.png").arg(width));
     const QImage mask = width > 0 ? QVMaskBitmap::read(path) : QImage();
-    QMutexLocker locker(&lock);
-    decoded.insert(width, mask);
+    mine.set_value(mask);
     return mask;
+}
+
+// Every mask decoded ahead, smallest first, the order in which the slots' renders finish.
+void readAllMasks()
+{
+    auto widths = kQVWatchMaskSizes;
+    std::sort(widths.begin(), widths.end());
+    for (const int width : widths)
+        maskBitmap(width);
 }
 
 // `plain` through the round mask of its own pixel width; null when there is no such mask (or
@@ -299,6 +317,14 @@ void QVWatchIcon::prepareWatchIcons()
 {
     d->pending80.reset();
     d->core.start();
+    // The first masked render of a process decodes the masks on a pool thread while the source
+    // is converted here, rather than in every slot's render once its pixels are made.
+    static std::once_flag masksRead;
+    if (d->previewMode.load()) {
+        std::call_once(masksRead, [] {
+            platform::dispatchGlobal(readAllMasks);
+        });
+    }
     m_mainImage = QVRenderCore::genericRGBSource(m_mainImage, true);
     for (int operation = 0; operation < OperationCount; ++operation)
         prepareWatchIcon(Operation(operation), m_mainImage);
