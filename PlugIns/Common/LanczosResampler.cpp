@@ -16,6 +16,7 @@
 #include <new>
 #include <numbers>
 #include <numeric>
+#include <type_traits>
 #include <vector>
 
 // SSE2 is the amd64 baseline, so this path is what every x86-64 build runs; where the processor
@@ -653,37 +654,28 @@ void Pipeline::filterRowPairs(int pair, int count, Block *const *out)
         }
     }
     const Block *weights = m_horizontalWeights.data();
+    const auto kernel = [&](auto pairs) {
+        constexpr int kPairs = decltype(pairs)::value;
 #ifdef QV_LANCZOS_AVX2
-    if (m_avx2) {
-        switch (count) {
-        case 4:
-            filterWideRowsAvx2<4>(m_horizontal, weights, m_outW, wide, out);
-            break;
-        case 3:
-            filterWideRowsAvx2<3>(m_horizontal, weights, m_outW, wide, out);
-            break;
-        case 2:
-            filterWideRowsAvx2<2>(m_horizontal, weights, m_outW, wide, out);
-            break;
-        default:
-            filterWideRowsAvx2<1>(m_horizontal, weights, m_outW, wide, out);
-            break;
+        if (m_avx2) {
+            filterWideRowsAvx2<kPairs>(m_horizontal, weights, m_outW, wide, out);
+            return;
         }
-        return;
-    }
 #endif
+        filterWideRows<kPairs>(m_horizontal, weights, m_outW, wide, out);
+    };
     switch (count) {
     case 4:
-        filterWideRows<4>(m_horizontal, weights, m_outW, wide, out);
+        kernel(std::integral_constant<int, 4>());
         break;
     case 3:
-        filterWideRows<3>(m_horizontal, weights, m_outW, wide, out);
+        kernel(std::integral_constant<int, 3>());
         break;
     case 2:
-        filterWideRows<2>(m_horizontal, weights, m_outW, wide, out);
+        kernel(std::integral_constant<int, 2>());
         break;
     default:
-        filterWideRows<1>(m_horizontal, weights, m_outW, wide, out);
+        kernel(std::integral_constant<int, 1>());
         break;
     }
 }

@@ -101,7 +101,7 @@ libdeflate_compressor *threadCompressor(int level)
     thread_local Holder large, small;
     Holder &holder = level == kSmallPictureLevel ? small : large;
     if (!holder.compressor)
-        holder.compressor = libdeflate_alloc_compressor(level == kSmallPictureLevel ? kSmallPictureLevel : kLevel);
+        holder.compressor = libdeflate_alloc_compressor(level);
     return holder.compressor;
 }
 
@@ -417,10 +417,6 @@ inline Filtered filters(int x, int a, int b, int c)
 // The same filters sixteen bytes at a time. Every filter reads only unfiltered bytes, so the
 // bytes of a row are independent of one another: x the row's bytes, a those one pixel to the
 // left, b those above, c those above-left.
-struct Filtered16 {
-    __m128i none, sub, up, average, paeth;
-};
-
 // The standard's average rounds down; _mm_avg_epu8 rounds up.
 inline __m128i averageFloor(__m128i a, __m128i b)
 {
