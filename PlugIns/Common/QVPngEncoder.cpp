@@ -594,7 +594,7 @@ bool isTranslucent(const QImage &pixels, int first, int last)
     for (int y = first; y < last; ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
         QRgb all = 0xFF000000u;
-        for (int x = 0; x < pixels.width(); ++x)
+        for (int x = 0, w = pixels.width(); x < w; ++x)
             all &= row[x];
         if ((all & 0xFF000000u) != 0xFF000000u)
             return true;
@@ -694,8 +694,9 @@ namespace {
 
 QByteArray encodeImage(const QImage &image, int dotsPerMeter)
 {
-    // Premultiplied ARGB32, the canvas format, is what every export image is already in.
-    const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied
+    // Premultiplied ARGB32, the canvas format, is what every export image is already in; opaque
+    // RGB32 (the iOS files) is the same layout with alpha 255, and is taken as it is too.
+    const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
                               ? image
                               : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (pixels.isNull())
