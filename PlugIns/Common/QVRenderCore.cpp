@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <vector>
 #include <cmath>
 
@@ -311,24 +310,23 @@ Image QVRenderCore::genericRGBSource(const Image &image, bool onWhite)
     for (int y = 0; y < pixels.height(); y += kBandRows)
         firstRows.push_back(y);
     std::atomic<bool> failed{false};
+    uchar *const outBits = out.bits(); // once, here: the bands write into it side by side
     platform::concurrentFor(qsizetype(firstRows.size()), [&](qsizetype index) {
         const int first = firstRows[size_t(index)];
         const int rows = std::min(kBandRows, pixels.height() - first);
-        // A view of the band's rows (no copy), tagged as its image.
+        // Views of the band's rows (no copies): the source's, tagged as its image, converted
+        // straight into the result's.
         QImage band(pixels.constScanLine(first), pixels.width(), rows, pixels.bytesPerLine(), pixels.format());
         band.setColorSpace(pixels.colorSpace());
-        QImage converted = platform::convertToColorSpace(band, target);
-        if (!converted.isNull() && converted.format() != platform::kCanvasFormat)
-            converted = converted.convertToFormat(platform::kCanvasFormat);
-        if (converted.isNull() || converted.size() != band.size()) {
+        QImage converted(outBits + qsizetype(first) * out.bytesPerLine(), out.width(), rows, out.bytesPerLine(),
+                         out.format());
+        if (!platform::convertToColorSpace(band, target, converted)) {
             failed = true;
             return;
         }
-        for (int y = 0; y < rows; ++y) {
-            auto *row = reinterpret_cast<QRgb *>(out.scanLine(first + y));
-            std::memcpy(row, converted.constScanLine(y), size_t(pixels.width()) * 4);
-            if (onWhite)
-                flattenRowOntoWhite(row, pixels.width());
+        if (onWhite) {
+            for (int y = 0; y < rows; ++y)
+                flattenRowOntoWhite(reinterpret_cast<QRgb *>(converted.scanLine(y)), pixels.width());
         }
     });
     if (failed)
