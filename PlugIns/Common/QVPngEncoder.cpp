@@ -42,8 +42,11 @@ int levelFor(const QImage &pixels)
 
 // Filtered bytes per piece: large enough that starting each piece without the previous one's
 // window costs under a per cent of size, small enough that a 1024-pixel image spreads over the
-// pool. A smaller image is one piece.
-constexpr qsizetype kPieceBytes = 256 * 1024;
+// pool. A mid-sized image (the 480-pixel watch file, a 512-pixel one) is cut into smaller pieces,
+// so that it too is done in a fraction of the time one piece takes; a small image is one piece.
+constexpr qsizetype kMaxPieceBytes = 256 * 1024;
+constexpr qsizetype kMinPieceBytes = 64 * 1024;
+constexpr qsizetype kWantedPieces = 8;
 
 // Every buffer the bit reader looks into ends in this many zero bytes, so it may load eight
 // bytes at any position inside the data.
@@ -708,7 +711,8 @@ QByteArray encodeImage(const QImage &image, int dotsPerMeter)
         return {};
 
     // Pieces of whole rows: the unit of every parallel pass below.
-    const int rowsPerPiece = int(std::max<qsizetype>(1, kPieceBytes / (maxRowBytes + 1)));
+    const qsizetype pieceBytes = std::clamp((maxRowBytes + 1) * h / kWantedPieces, kMinPieceBytes, kMaxPieceBytes);
+    const int rowsPerPiece = int(std::max<qsizetype>(1, pieceBytes / (maxRowBytes + 1)));
     std::vector<Piece> pieces;
     for (int y = 0; y < h; y += rowsPerPiece) {
         Piece piece;
