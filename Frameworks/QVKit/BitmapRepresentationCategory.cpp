@@ -58,21 +58,6 @@ QImage rasterizedAtPointSize(const ImageRep &rep)
     return platform::rasterizeVector(rep, QSize(*w, *h));
 }
 
-// Whether every pixel of a premultiplied ARGB32 bitmap has alpha 255.
-bool isOpaque(const QImage &bitmap)
-{
-    const int w = bitmap.width();
-    for (int y = 0; y < bitmap.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(bitmap.constScanLine(y));
-        QRgb all = 0xFF000000u;
-        for (int x = 0; x < w; ++x)
-            all &= row[x];
-        if ((all & 0xFF000000u) != 0xFF000000u)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 qint64 pixelsWide(const Image &image) { return pixelCount(image, Axis::Wide); }
@@ -170,7 +155,7 @@ QImage CGImageNoAlphaWithSize(Image &image, const QSizeF &size)
     if (source.size() == QSize(*w, *h) && source.format() == QImage::Format_RGB32)
         return source;
     if (source.size() == QSize(*w, *h) && source.format() == QImage::Format_ARGB32_Premultiplied
-        && isOpaque(source)) {
+        && platform::isOpaque(source)) {
         auto *held = new QImage(source);
         QImage view(held->constBits(), *w, *h, held->bytesPerLine(), QImage::Format_RGB32,
                     [](void *info) { delete static_cast<QImage *>(info); }, held);

@@ -83,4 +83,8 @@ private:
 // Null on any failure (which is logged). Safe on any thread.
 PLATFORMCORE_EXPORT QImage rasterizeVector(const ImageRep &rep, const QSize &pixels);
 
+// Whether every pixel of `bitmap` has alpha 255: always for formats without alpha; scanned for
+// the canvas format and ARGB32; never for other formats, which are not worth a scan.
+PLATFORMCORE_EXPORT bool isOpaque(const QImage &bitmap);
+
 } // namespace platform

@@ -38,26 +38,6 @@ void flattenRowOntoWhite(QRgb *row, int width)
     }
 }
 
-// Whether every pixel is fully opaque (formats without alpha always are).
-bool isOpaque(const QImage &bitmap)
-{
-    if (!bitmap.hasAlphaChannel())
-        return true;
-    if (bitmap.format() != QImage::Format_ARGB32_Premultiplied && bitmap.format() != QImage::Format_ARGB32)
-        return false; // not worth a scan: flattened the ordinary way
-    const int w = bitmap.width();
-    const int h = bitmap.height();
-    for (int y = 0; y < h; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(bitmap.constScanLine(y));
-        QRgb all = 0xFF000000u;
-        for (int x = 0; x < w; ++x)
-            all &= row[x];
-        if ((all & 0xFF000000u) != 0xFF000000u)
-            return false;
-    }
-    return true;
-}
-
 // isOpaque, remembered for the last image found opaque. Every slot of a run asks it of the same
 // flattened source (a full scan of a megapixel each time); a cache key names one unchanged
 // state of one image's pixels (any write through the image gives it a new key), so the answer
@@ -68,7 +48,7 @@ bool isOpaqueRemembered(const QImage &bitmap)
     const qint64 key = bitmap.cacheKey();
     if (key != 0 && lastOpaque.load(std::memory_order_relaxed) == key)
         return true;
-    const bool opaque = isOpaque(bitmap);
+    const bool opaque = platform::isOpaque(bitmap);
     if (opaque && key != 0)
         lastOpaque.store(key, std::memory_order_relaxed);
     return opaque;

@@ -13,3 +13,7 @@ tandrel_add_test(tst_ColorConversion
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/tst_ColorConversion.cpp" ${image_fixtures}
   LIBS PlatformCore PkgConfig::VIPS
   LABELS images TIMEOUT 60)
+tandrel_add_test(tst_ImageOpacity
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/tst_ImageOpacity.cpp"
+  LIBS PlatformCore
+  LABELS images)
