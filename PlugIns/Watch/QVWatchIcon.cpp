@@ -21,6 +21,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <future>
 #include <mutex>
@@ -204,14 +205,24 @@ qint64 pixelsKey(const Image &image)
 QVWatchIcon::State::Twins QVWatchIcon::State::twinsOf(const Image &tool, const Image &interface,
                                                       const Image &hiresInterface)
 {
-    // Export twin, 1x twin, 2x twin, in this order. The export image and the 1x preview are
-    // mostly the very same pixels (one size, rendered once): those are masked once.
+    // Export twin, 1x twin, 2x twin. The export image and the 1x preview are mostly the very
+    // same pixels (one size, rendered once): those are masked once. The others are masked side
+    // by side, so the slot is done when its largest twin is.
+    const qint64 toolKey = pixelsKey(tool);
+    const bool interfaceIsTool = toolKey && pixelsKey(interface) == toolKey;
+    const bool hiresIsTool = toolKey && pixelsKey(hiresInterface) == toolKey;
+    const std::array<const Image *, 3> plain{&tool, interfaceIsTool ? nullptr : &interface,
+                                             hiresIsTool ? nullptr : &hiresInterface};
+    std::array<Image, 3> masked;
+    platform::concurrentFor(qsizetype(plain.size()), [&](qsizetype i) {
+        if (plain[size_t(i)])
+            masked[size_t(i)] = maskedImage(*plain[size_t(i)]);
+    });
     Twins twins;
     twins.made = true;
-    twins.tool = maskedImage(tool);
-    const qint64 toolKey = pixelsKey(tool);
-    twins.interface = toolKey && pixelsKey(interface) == toolKey ? twins.tool : maskedImage(interface);
-    twins.hiresInterface = toolKey && pixelsKey(hiresInterface) == toolKey ? twins.tool : maskedImage(hiresInterface);
+    twins.tool = masked[0];
+    twins.interface = interfaceIsTool ? twins.tool : masked[1];
+    twins.hiresInterface = hiresIsTool ? twins.tool : masked[2];
     return twins;
 }
 
