@@ -16,6 +16,10 @@
 #include <QPainter>
 #include <QScreen>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <vector>
@@ -30,7 +34,20 @@ namespace {
 // Premultiplied pixels drawn over opaque white: each channel gains what the alpha leaves.
 void flattenRowOntoWhite(QRgb *row, int width)
 {
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: what the alpha leaves, in every byte, added with saturation (the
+    // alpha byte itself comes to 255).
+    const __m128i full = _mm_set1_epi32(255);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+        __m128i rest = _mm_sub_epi32(full, _mm_srli_epi32(p, 24));
+        rest = _mm_or_si128(rest, _mm_slli_epi32(rest, 8));
+        rest = _mm_or_si128(rest, _mm_slli_epi32(rest, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(row + x), _mm_adds_epu8(p, rest));
+    }
+#endif
+    for (; x < width; ++x) {
         const QRgb p = row[x];
         const uint rest = 255 - qAlpha(p);
         row[x] = qRgba(std::min(255u, uint(qRed(p)) + rest), std::min(255u, uint(qGreen(p)) + rest),
