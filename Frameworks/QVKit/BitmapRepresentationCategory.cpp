@@ -149,6 +149,19 @@ QImage CGImageNoAlphaWithSize(Image &image, const QSizeF &size)
     const QImage source = copyCGImage(generic);
     if (source.isNull())
         return {};
+    // An opaque bitmap already at the size comes out of the white canvas as it went in. Every
+    // iOS export file is such a picture (flattened when rendered), so it is handed back as a
+    // read-only view of the same pixels: premultiplied ARGB32 with alpha 255 is RGB32's layout.
+    if (source.size() == QSize(*w, *h) && source.format() == QImage::Format_RGB32)
+        return source;
+    if (source.size() == QSize(*w, *h) && source.format() == QImage::Format_ARGB32_Premultiplied
+        && platform::isOpaque(source)) {
+        auto *held = new QImage(source);
+        QImage view(held->constBits(), *w, *h, held->bytesPerLine(), QImage::Format_RGB32,
+                    [](void *info) { delete static_cast<QImage *>(info); }, held);
+        view.setColorSpace(source.colorSpace());
+        return view;
+    }
     // An opaque canvas: the first byte of each 32-bit pixel is unused.
     QImage canvas(*w, *h, QImage::Format_RGB32);
     if (canvas.isNull())

@@ -6,6 +6,8 @@
 #include "ImageLogging.h"
 #include "VipsBackend.h"
 
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -18,6 +20,20 @@ bool hasProfile(const QColorSpace &space)
 QImage inCanvasFormat(const QImage &bitmap)
 {
     return bitmap.format() == kCanvasFormat ? bitmap : bitmap.convertToFormat(kCanvasFormat);
+}
+
+// The colour space a bitmap's pixels are in: untagged ones count as sRGB.
+QColorSpace sourceSpace(const QImage &bitmap)
+{
+    return hasProfile(bitmap.colorSpace()) ? bitmap.colorSpace() : sRGBColorSpace();
+}
+
+// RGB to RGB goes straight through lcms on the canvas; grey and CMYK profiles (which Qt reads,
+// but as RGB spaces) go through libvips.
+bool isRgbToRgb(const QColorSpace &source, const QColorSpace &target)
+{
+    return source.isValid() && IccProfile::isRgb(source.iccProfile()) && target.isValid()
+           && IccProfile::isRgb(target.iccProfile());
 }
 
 QImage convertWithVips(const QImage &bitmap, const QColorSpace &source,
@@ -64,8 +80,7 @@ QImage convertToColorSpace(const QImage &bitmap, const QColorSpace &target, Rend
         qCWarning(lcImage, "convertToColorSpace: the target colour space is invalid");
         return {};
     }
-    const QColorSpace source = hasProfile(bitmap.colorSpace()) ? bitmap.colorSpace()
-                                                               : sRGBColorSpace();
+    const QColorSpace source = sourceSpace(bitmap);
 
     if (source.isValid() && target.isValid() && source == target) {
         QImage out = inCanvasFormat(bitmap);
@@ -74,11 +89,7 @@ QImage convertToColorSpace(const QImage &bitmap, const QColorSpace &target, Rend
         return out;
     }
 
-    // RGB-to-RGB goes straight through lcms on the canvas; grey and CMYK profiles (which Qt
-    // reads, but as RGB spaces) go through libvips.
-    const bool rgbToRgb = source.isValid() && IccProfile::isRgb(source.iccProfile())
-                            && target.isValid() && IccProfile::isRgb(target.iccProfile());
-    if (rgbToRgb) {
+    if (isRgbToRgb(source, target)) {
         // Little CMS on the premultiplied pixels: the colour-management engine libvips uses
         // too, many times faster than Qt's per-pixel transform.
         const QImage out = LcmsTransform::apply(inCanvasFormat(bitmap), source, target, intent);
@@ -86,6 +97,23 @@ QImage convertToColorSpace(const QImage &bitmap, const QColorSpace &target, Rend
             return out;
     }
     return convertWithVips(bitmap, source, target, intent);
+}
+
+bool convertToColorSpace(const QImage &bitmap, const QColorSpace &target, QImage &out, RenderingIntent intent)
+{
+    if (bitmap.isNull() || out.format() != kCanvasFormat || out.size() != bitmap.size())
+        return false;
+    // RGB to RGB straight into `out`; everything else the copying way.
+    const QColorSpace source = sourceSpace(bitmap);
+    if (hasProfile(target) && source != target && isRgbToRgb(source, target)
+        && LcmsTransform::applyInto(inCanvasFormat(bitmap), source, target, intent, out))
+        return true;
+    const QImage converted = convertToColorSpace(bitmap, target, intent);
+    if (converted.isNull())
+        return false;
+    for (int y = 0; y < out.height(); ++y)
+        std::memcpy(out.scanLine(y), converted.constScanLine(y), size_t(out.width()) * 4);
+    return true;
 }
 
 QImage retagColorSpace(const QImage &bitmap, const QColorSpace &target)

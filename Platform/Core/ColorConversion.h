@@ -43,6 +43,13 @@ PLATFORMCORE_EXPORT QColorSpace genericRGBColorSpace();
 PLATFORMCORE_EXPORT QImage convertToColorSpace(const QImage &bitmap, const QColorSpace &target,
                                                RenderingIntent intent = RenderingIntent::Default);
 
+// convertToColorSpace with the result written into `out`, which must be in kCanvasFormat and
+// of the bitmap's size, and may be a view of rows of a larger image (its tag is left alone):
+// a band of an image converted side by side with the others straight into the whole. False,
+// with `out` unspecified, where convertToColorSpace would give a null image.
+PLATFORMCORE_EXPORT bool convertToColorSpace(const QImage &bitmap, const QColorSpace &target, QImage &out,
+                                             RenderingIntent intent = RenderingIntent::Default);
+
 // The same pixels (format and bytes unchanged) tagged `target` instead.
 PLATFORMCORE_EXPORT QImage retagColorSpace(const QImage &bitmap, const QColorSpace &target);
 

@@ -2,6 +2,10 @@
 
 #include <QColorSpace>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 ImageRep ImageRep::fromBitmap(const QImage &bitmap)
@@ -104,6 +108,35 @@ QImage Image::cgImageForProposedRect(const QRectF &rect) const
         scaled = scaled.convertToFormat(kCanvasFormat);
     scaled.setColorSpace(rep->bitmap.colorSpace());
     return scaled;
+}
+
+bool isOpaque(const QImage &bitmap)
+{
+    if (!bitmap.hasAlphaChannel())
+        return true;
+    if (bitmap.format() != QImage::Format_ARGB32_Premultiplied && bitmap.format() != QImage::Format_ARGB32)
+        return false;
+    const int w = bitmap.width();
+    const int h = bitmap.height();
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(bitmap.constScanLine(y));
+        QRgb all = 0xFF000000u;
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time: an export's source is a megapixel, scanned on its way out.
+        __m128i all4 = _mm_set1_epi32(-1);
+        for (; x + 4 <= w; x += 4)
+            all4 = _mm_and_si128(all4, _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x)));
+        all4 = _mm_and_si128(all4, _mm_srli_si128(all4, 8));
+        all4 = _mm_and_si128(all4, _mm_srli_si128(all4, 4));
+        all &= QRgb(_mm_cvtsi128_si32(all4));
+#endif
+        for (; x < w; ++x)
+            all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u)
+            return false;
+    }
+    return true;
 }
 
 } // namespace platform

@@ -114,4 +114,8 @@ inline QSize fittedPixelSize(const QSize &source, int maxSide)
     return QSize(std::max(1, int(float(double(w) * maxSide / h))), maxSide);
 }
 
+// Whether every pixel of `bitmap` has alpha 255: always for formats without alpha; scanned for
+// the canvas format and ARGB32; never for other formats, which are not worth a scan.
+PLATFORMCORE_EXPORT bool isOpaque(const QImage &bitmap);
+
 } // namespace platform

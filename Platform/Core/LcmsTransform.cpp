@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -267,34 +268,41 @@ std::shared_ptr<const Transform> transformFor(const QByteArray &from, const QByt
 
 } // namespace
 
-QImage apply(const QImage &image, const QColorSpace &from, const QColorSpace &to,
-             RenderingIntent intent)
+bool applyInto(const QImage &image, const QColorSpace &from, const QColorSpace &to, RenderingIntent intent,
+               QImage &out)
 {
     const auto transform = transformFor(from.iccProfile(), to.iccProfile(), intent);
     if (!transform->shaper && !transform->handle) {
         qCWarning(lcImage, "no colour transform between these profiles");
-        return {};
+        return false;
     }
     if (transform->shaper) {
-        QImage out(image.size(), image.format());
-        if (out.isNull())
-            return {};
         applyMatrixShaper(*transform->shaper, image, out);
-        out.setColorSpace(to);
-        return out;
+        return true;
     }
     // Straight (not premultiplied) pixels for lcms: its own premultiplied formats miss its
     // optimised 8-bit paths.
     const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
-    QImage out(image.size(), QImage::Format_ARGB32);
-    if (straight.isNull() || out.isNull())
-        return {};
+    QImage converted(image.size(), QImage::Format_ARGB32);
+    if (straight.isNull() || converted.isNull())
+        return false;
     // Transforms made with the default flags keep no per-call state: safe from several threads.
-    cmsDoTransformLineStride(transform->handle, straight.constBits(), out.bits(),
+    cmsDoTransformLineStride(transform->handle, straight.constBits(), converted.bits(),
                              cmsUInt32Number(image.width()), cmsUInt32Number(image.height()),
                              cmsUInt32Number(straight.bytesPerLine()),
-                             cmsUInt32Number(out.bytesPerLine()), 0, 0);
-    out.convertTo(image.format());
+                             cmsUInt32Number(converted.bytesPerLine()), 0, 0);
+    converted.convertTo(out.format());
+    for (int y = 0; y < out.height(); ++y)
+        std::memcpy(out.scanLine(y), converted.constScanLine(y), size_t(out.width()) * 4);
+    return true;
+}
+
+QImage apply(const QImage &image, const QColorSpace &from, const QColorSpace &to,
+             RenderingIntent intent)
+{
+    QImage out(image.size(), image.format());
+    if (out.isNull() || !applyInto(image, from, to, intent, out))
+        return {};
     out.setColorSpace(to);
     return out;
 }

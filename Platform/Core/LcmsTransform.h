@@ -15,4 +15,9 @@ namespace platform::LcmsTransform {
 QImage apply(const QImage &image, const QColorSpace &from, const QColorSpace &to,
              RenderingIntent intent);
 
+// apply() written into `out` (canvas format, the image's size, its tag left alone); false when
+// lcms cannot make the transform.
+bool applyInto(const QImage &image, const QColorSpace &from, const QColorSpace &to, RenderingIntent intent,
+               QImage &out);
+
 } // namespace platform::LcmsTransform

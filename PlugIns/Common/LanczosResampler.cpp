@@ -1,5 +1,6 @@
 #include "LanczosResampler.h"
 
+#include "Dispatch.h"
 #include "Image.h"
 
 #include <QColorSpace>
@@ -7,6 +8,7 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,16 +16,23 @@
 #include <new>
 #include <numbers>
 #include <numeric>
+#include <type_traits>
 #include <vector>
 
-// SSE2 is the amd64 baseline, so this path is what every x86-64 build runs. The portable path
-// computes exactly the same integers; QV_LANCZOS_SCALAR forces it so the tests can check both.
+// SSE2 is the amd64 baseline, so this path is what every x86-64 build runs; where the processor
+// has AVX2 (checked at run time), the same steps run two at a time in 256-bit registers. All
+// three paths compute exactly the same integers; QV_LANCZOS_SCALAR forces the portable one and
+// QV_LANCZOS_NO_AVX2 the SSE2 one, so the tests can check each.
 #if defined(__SSE2__) && !defined(QV_LANCZOS_SCALAR)
 #define QV_LANCZOS_SSE2 1
 #include <emmintrin.h>
 #if defined(__GNUC__) || defined(__clang__)
 #define QV_LANCZOS_ZEROUPPER 1
 #include <immintrin.h>
+#if !defined(QV_LANCZOS_NO_AVX2)
+#define QV_LANCZOS_AVX2 1
+#define QV_TARGET_AVX2 __attribute__((target("avx2")))
+#endif
 #endif
 #endif
 
@@ -70,6 +79,17 @@ void prepareVectorUnit()
 }
 #else
 void prepareVectorUnit() {}
+#endif
+
+#ifdef QV_LANCZOS_AVX2
+bool hasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
 #endif
 
 int roundUpEven(int n)
@@ -275,6 +295,10 @@ void clampToAlpha(uchar *pixel)
 // Source pairs filtered horizontally in one go: they share the weights.
 constexpr int kBatchPairs = 4;
 
+// Output rows per band of a large result (see resize), and the most bands.
+constexpr int kBandRows = 128;
+constexpr int kMaxBands = 8;
+
 // The passes run as a pipeline over pairs of source rows, so every buffer stays in the core's
 // cache whatever the image size, and the source is read once, row after row. Pairs of source
 // rows are filtered horizontally into a ring that holds one vertical window and a batch of pairs
@@ -294,9 +318,14 @@ public:
           m_outW(result.width()), m_outH(result.height()), m_horizontal(horizontal),
           m_vertical(vertical), m_windowPairs(vertical.taps / 2)
     {
+#ifdef QV_LANCZOS_AVX2
+        m_avx2 = hasAvx2();
+#endif
     }
 
-    bool run()
+    // Output rows [firstRow, lastRow). Bands of rows are independent: each filters the source
+    // rows its windows need, so several may run at once into one result.
+    bool run(int firstRow, int lastRow)
     {
         // Slots for a window and a batch beyond it, so that pairs can be filtered ahead of need
         // and go through the horizontal pass a batch at a time; rows a line longer than the
@@ -311,7 +340,7 @@ public:
         const int rowPairs = (m_inH + 1) / 2;
         prepareVectorUnit(); // nothing below calls out of this file
         int next = 0; // the next source pair to filter horizontally
-        for (int y = 0; y < m_outH; ++y) {
+        for (int y = firstRow; y < lastRow; ++y) {
             const int first = m_vertical.first[size_t(y)] / 2;
             next = std::max(next, first);
             while (next < first + m_windowPairs) {
@@ -353,6 +382,9 @@ private:
     std::vector<Block> m_horizontalWeights;   // outputs x taps / 8 blocks of eight taps
     std::vector<Block> m_verticalWeights;     // one output row's weight pairs
 #endif
+#ifdef QV_LANCZOS_AVX2
+    bool m_avx2 = false;
+#endif
 };
 
 #ifdef QV_LANCZOS_SSE2
@@ -370,7 +402,8 @@ __m128i load(const Block *block)
 
 bool Pipeline::prepare()
 {
-    m_wide.reset(new (std::nothrow) Block[size_t(2 * kBatchPairs * wideStride())]);
+    // Zeroed: the 256-bit steps read one block past a window, with a weight of zero.
+    m_wide.reset(new (std::nothrow) Block[size_t(2 * kBatchPairs * wideStride())]());
     if (!m_wide)
         return false;
     // Each output's taps in groups of eight (four pairs) per block, zero-padded: a group takes one
@@ -475,38 +508,6 @@ void filterWideRows(const Filter &horizontal, const Block *weights, int outW, Bl
     }
 }
 
-void Pipeline::filterRowPairs(int pair, int count, Block *const *out)
-{
-    const qsizetype wideBlocks = (qsizetype(m_inW) + 1) / 2;
-    const int rows = 2 * count;
-    Block *wide[2 * kBatchPairs];
-    for (int r = 0; r < rows; ++r) {
-        wide[r] = m_wide.get() + r * wideStride();
-        const int y = 2 * pair + r;
-        if (y < m_inH) {
-            const uchar *row = m_src + qsizetype(y) * m_srcBpl;
-            widenRow(row, y + rows < m_inH ? row + rows * m_srcBpl : nullptr, m_inW, wide[r]);
-        } else {
-            std::memset(wide[r], 0, size_t(wideBlocks) * sizeof(Block)); // phantom row
-        }
-    }
-    const Block *weights = m_horizontalWeights.data();
-    switch (count) {
-    case 4:
-        filterWideRows<4>(m_horizontal, weights, m_outW, wide, out);
-        break;
-    case 3:
-        filterWideRows<3>(m_horizontal, weights, m_outW, wide, out);
-        break;
-    case 2:
-        filterWideRows<2>(m_horizontal, weights, m_outW, wide, out);
-        break;
-    default:
-        filterWideRows<1>(m_horizontal, weights, m_outW, wide, out);
-        break;
-    }
-}
-
 // Up to four finished pixels (B G R A sums as int32) to 8-bit, colour clamped to alpha.
 inline void storePixels(uchar *out, __m128i p0, __m128i p1, __m128i p2, __m128i p3, int count)
 {
@@ -526,6 +527,159 @@ inline void storePixels(uchar *out, __m128i p0, __m128i p1, __m128i p2, __m128i 
     }
 }
 
+#ifdef QV_LANCZOS_AVX2
+
+QV_TARGET_AVX2 inline __m256i load2(const Block *block)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(block));
+}
+
+// The two halves of a 256-bit sum added: one pixel's (or row's) four channel sums.
+QV_TARGET_AVX2 inline __m128i foldHalves(__m256i v)
+{
+    return _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+}
+
+// filterWideRows with two pairs of taps per step: one 256-bit load takes two neighbouring
+// blocks of a widened row, and the weights of pair k go to its low half, those of pair k + 1 to
+// its high half. An odd last pair is completed by the zero weights that pad each group (the
+// block it reads beyond the window is in the row's slack).
+template <int Pairs>
+QV_TARGET_AVX2 void filterWideRowsAvx2(const Filter &horizontal, const Block *weights, int outW,
+                                       Block *const *wide, Block *const *out)
+{
+    constexpr int kRows = 2 * Pairs;
+    const int pairs = horizontal.taps / 2;
+    const int groups = (horizontal.taps + 7) / 8;
+    const __m256i pick01 = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256i pick23 = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+    for (int x = 0; x < outW; ++x, weights += groups) {
+        const qsizetype first = horizontal.first[size_t(x)] / 2;
+        const Block *row[kRows];
+        __m256i sum[kRows];
+#pragma GCC unroll 8
+        for (int r = 0; r < kRows; ++r) {
+            row[r] = wide[r] + first;
+            sum[r] = _mm256_setzero_si256();
+        }
+        const Block *group = weights;
+        int k = 0;
+        for (; k + 4 <= pairs; k += 4, ++group) {
+            const __m256i w = _mm256_castsi128_si256(load(group));
+            const __m256i w01 = _mm256_permutevar8x32_epi32(w, pick01);
+            const __m256i w23 = _mm256_permutevar8x32_epi32(w, pick23);
+#pragma GCC unroll 8
+            for (int r = 0; r < kRows; ++r) {
+                sum[r] = _mm256_add_epi32(sum[r], _mm256_madd_epi16(load2(row[r] + k), w01));
+                sum[r] = _mm256_add_epi32(sum[r], _mm256_madd_epi16(load2(row[r] + k + 2), w23));
+            }
+        }
+        if (k < pairs) {
+            const __m256i w = _mm256_castsi128_si256(load(group));
+            const __m256i w01 = _mm256_permutevar8x32_epi32(w, pick01);
+#pragma GCC unroll 8
+            for (int r = 0; r < kRows; ++r)
+                sum[r] = _mm256_add_epi32(sum[r], _mm256_madd_epi16(load2(row[r] + k), w01));
+            if (k + 2 < pairs) {
+                const __m256i w23 = _mm256_permutevar8x32_epi32(w, pick23);
+#pragma GCC unroll 8
+                for (int r = 0; r < kRows; ++r)
+                    sum[r] = _mm256_add_epi32(sum[r], _mm256_madd_epi16(load2(row[r] + k + 2), w23));
+            }
+        }
+#pragma GCC unroll 4
+        for (int p = 0; p < Pairs; ++p) {
+            _mm_store_si128(reinterpret_cast<__m128i *>(out[p] + x),
+                            packRowPair(foldHalves(sum[2 * p]), foldHalves(sum[2 * p + 1])));
+        }
+    }
+}
+
+// filterOutputRow two columns per register: a 256-bit load takes the blocks of neighbouring
+// output columns, which share the row's weights.
+QV_TARGET_AVX2 void filterOutputRowAvx2(const Block *weights, int windowPairs, const Block *const *window,
+                                        int outW, uchar *out)
+{
+    int x = 0;
+    for (; x + 16 <= outW; x += 16) {
+        __m256i acc[8];
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j)
+            acc[j] = _mm256_setzero_si256();
+        for (int m = 0; m < windowPairs; ++m) {
+            const __m256i wm = _mm256_broadcastsi128_si256(load(weights + m));
+            const Block *s = window[m] + x;
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j)
+                acc[j] = _mm256_add_epi32(acc[j], _mm256_madd_epi16(load2(s + 2 * j), wm));
+        }
+#pragma GCC unroll 4
+        for (int j = 0; j < 8; j += 2) {
+            storePixels(out + 4 * (x + 2 * j), _mm256_castsi256_si128(acc[j]), _mm256_extracti128_si256(acc[j], 1),
+                        _mm256_castsi256_si128(acc[j + 1]), _mm256_extracti128_si256(acc[j + 1], 1), 4);
+        }
+    }
+    for (; x < outW; x += 4) {
+        const int count = std::min(4, outW - x);
+        __m256i acc01 = _mm256_setzero_si256();
+        __m256i acc23 = _mm256_setzero_si256();
+        for (int m = 0; m < windowPairs; ++m) {
+            const __m256i wm = _mm256_broadcastsi128_si256(load(weights + m));
+            const Block *s = window[m] + x;
+            acc01 = _mm256_add_epi32(acc01, _mm256_madd_epi16(count >= 2 ? load2(s) : _mm256_zextsi128_si256(load(s)), wm));
+            if (count > 2) {
+                acc23 = _mm256_add_epi32(acc23, _mm256_madd_epi16(count == 4 ? load2(s + 2) : _mm256_zextsi128_si256(load(s + 2)), wm));
+            }
+        }
+        storePixels(out + 4 * x, _mm256_castsi256_si128(acc01), _mm256_extracti128_si256(acc01, 1),
+                    _mm256_castsi256_si128(acc23), _mm256_extracti128_si256(acc23, 1), count);
+    }
+}
+
+#endif
+
+void Pipeline::filterRowPairs(int pair, int count, Block *const *out)
+{
+    const qsizetype wideBlocks = (qsizetype(m_inW) + 1) / 2;
+    const int rows = 2 * count;
+    Block *wide[2 * kBatchPairs];
+    for (int r = 0; r < rows; ++r) {
+        wide[r] = m_wide.get() + r * wideStride();
+        const int y = 2 * pair + r;
+        if (y < m_inH) {
+            const uchar *row = m_src + qsizetype(y) * m_srcBpl;
+            widenRow(row, y + rows < m_inH ? row + rows * m_srcBpl : nullptr, m_inW, wide[r]);
+        } else {
+            std::memset(wide[r], 0, size_t(wideBlocks) * sizeof(Block)); // phantom row
+        }
+    }
+    const Block *weights = m_horizontalWeights.data();
+    const auto kernel = [&](auto pairs) {
+        constexpr int kPairs = decltype(pairs)::value;
+#ifdef QV_LANCZOS_AVX2
+        if (m_avx2) {
+            filterWideRowsAvx2<kPairs>(m_horizontal, weights, m_outW, wide, out);
+            return;
+        }
+#endif
+        filterWideRows<kPairs>(m_horizontal, weights, m_outW, wide, out);
+    };
+    switch (count) {
+    case 4:
+        kernel(std::integral_constant<int, 4>());
+        break;
+    case 3:
+        kernel(std::integral_constant<int, 3>());
+        break;
+    case 2:
+        kernel(std::integral_constant<int, 2>());
+        break;
+    default:
+        kernel(std::integral_constant<int, 1>());
+        break;
+    }
+}
+
 void Pipeline::filterOutputRow(int y, const Block *const *window)
 {
     const int16_t *w = m_vertical.weights.data() + qsizetype(y) * m_vertical.taps;
@@ -533,6 +687,12 @@ void Pipeline::filterOutputRow(int y, const Block *const *window)
         m_verticalWeights[size_t(m)] = weightPair(w[2 * m], w[2 * m + 1]);
     const Block *weights = m_verticalWeights.data();
     uchar *out = m_dst + qsizetype(y) * m_dstBpl;
+#ifdef QV_LANCZOS_AVX2
+    if (m_avx2) {
+        filterOutputRowAvx2(weights, m_windowPairs, window, m_outW, out);
+        return;
+    }
+#endif
     const __m128i zero = _mm_setzero_si128();
     int x = 0;
     for (; x + 8 <= m_outW; x += 8) {
@@ -653,7 +813,22 @@ QImage LanczosResampler::resize(const QImage &source, const QSize &size)
     const Filter horizontal = layOut(horizontalTaps, canvas.width());
     const Filter vertical = layOut(sameAxes ? horizontalTaps : verticalTaps, canvas.height());
 
-    if (!Pipeline(canvas, result, horizontal, vertical).run()) {
+    // A large result is made in bands of rows side by side (the caller runs every band nobody
+    // has started); each band filters again the few source rows its first window shares with
+    // the band before, a few per cent of the work.
+    const int bands = std::clamp(size.height() / kBandRows, 1, kMaxBands);
+    std::atomic<bool> failed{false};
+    const auto band = [&](qsizetype index) {
+        const int first = int(qint64(size.height()) * index / bands);
+        const int last = int(qint64(size.height()) * (index + 1) / bands);
+        if (!Pipeline(canvas, result, horizontal, vertical).run(first, last))
+            failed = true;
+    };
+    if (bands == 1)
+        band(0);
+    else
+        platform::concurrentFor(bands, band);
+    if (failed) {
         qCWarning(lcLanczos) << "cannot allocate the buffers to resample" << canvas.size() << "to" << size;
         return QImage();
     }

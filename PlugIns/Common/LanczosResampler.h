@@ -13,7 +13,9 @@
 // stays exactly constant and a size equal to the source's returns the source's pixels unchanged;
 // any other result is within one level per channel of the same filter computed in doubles.
 //
-// Threading: no state at all; safe on any thread, and several calls may run at once.
+// Threading: no state at all; safe on any thread, and several calls may run at once. A large
+// result is made in bands of rows side by side on the worker pool (platform::concurrentFor: the
+// caller runs every band that no pool thread has started, so it may itself be a pool thread).
 
 #include <QImage>
 #include <QSize>

@@ -6,6 +6,10 @@
 
 #include <libdeflate.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -24,13 +28,25 @@ namespace {
 // rows repeat at the distance of a row or more; level 6 gives up searching before it gets that
 // far back and leaves every set larger than the usual tools' adaptive-filter output (zlib level
 // 6), level 7 finds those matches and makes each set a tenth smaller than theirs. Level 8 takes
-// over twice as long again for another 8 %.
+// over twice as long again for another 8 %. A picture smaller than 256 x 256 pixels has rows too
+// short for that to matter: level 6 reaches as far back as its matches lie, within two per cent
+// of level 7's size, in 40 % less time.
 constexpr int kLevel = 7;
+constexpr int kSmallPictureLevel = 6;
+constexpr qint64 kSmallPicturePixels = 256 * 256;
+
+int levelFor(const QImage &pixels)
+{
+    return qint64(pixels.width()) * pixels.height() < kSmallPicturePixels ? kSmallPictureLevel : kLevel;
+}
 
 // Filtered bytes per piece: large enough that starting each piece without the previous one's
 // window costs under a per cent of size, small enough that a 1024-pixel image spreads over the
-// pool. A smaller image is one piece.
-constexpr qsizetype kPieceBytes = 256 * 1024;
+// pool. A mid-sized image (the 480-pixel watch file, a 512-pixel one) is cut into smaller pieces,
+// so that it too is done in a fraction of the time one piece takes; a small image is one piece.
+constexpr qsizetype kMaxPieceBytes = 256 * 1024;
+constexpr qsizetype kMinPieceBytes = 64 * 1024;
+constexpr qsizetype kWantedPieces = 8;
 
 // Every buffer the bit reader looks into ends in this many zero bytes, so it may load eight
 // bytes at any position inside the data.
@@ -76,16 +92,19 @@ quint32 adler32Combine(quint32 first, quint32 second, quint64 secondLength)
     return quint32(a | (b << 16));
 }
 
-// One libdeflate compressor per thread, made on the thread's first file and kept: setting one
-// up allocates and clears a few hundred KiB, which the pool's threads would otherwise do for
-// every piece of every file.
-libdeflate_compressor *threadCompressor()
+// One libdeflate compressor per thread and level, made on the thread's first file at that level
+// and kept: setting one up allocates and clears a few hundred KiB, which the pool's threads
+// would otherwise do for every piece of every file.
+libdeflate_compressor *threadCompressor(int level)
 {
     struct Holder {
-        libdeflate_compressor *compressor = libdeflate_alloc_compressor(kLevel);
+        libdeflate_compressor *compressor = nullptr;
         ~Holder() { libdeflate_free_compressor(compressor); }
     };
-    thread_local Holder holder;
+    thread_local Holder large, small;
+    Holder &holder = level == kSmallPictureLevel ? small : large;
+    if (!holder.compressor)
+        holder.compressor = libdeflate_alloc_compressor(level);
     return holder.compressor;
 }
 
@@ -397,10 +416,105 @@ inline Filtered filters(int x, int a, int b, int c)
     return {uchar(x), uchar(x - a), uchar(x - b), uchar(x - ((a + b) >> 1)), uchar(x - paeth(a, b, c))};
 }
 
+#if defined(__SSE2__)
+// The same filters sixteen bytes at a time. Every filter reads only unfiltered bytes, so the
+// bytes of a row are independent of one another: x the row's bytes, a those one pixel to the
+// left, b those above, c those above-left.
+// The standard's average rounds down; _mm_avg_epu8 rounds up.
+inline __m128i averageFloor(__m128i a, __m128i b)
+{
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+}
+
+inline __m128i abs16(__m128i v)
+{
+    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+
+// The Paeth predictor of eight bytes widened to 16 bits.
+inline __m128i paeth8(__m128i a, __m128i b, __m128i c)
+{
+    const __m128i bc = _mm_sub_epi16(b, c);
+    const __m128i ac = _mm_sub_epi16(a, c);
+    const __m128i pa = abs16(bc);
+    const __m128i pb = abs16(ac);
+    const __m128i pc = abs16(_mm_add_epi16(bc, ac));
+    const __m128i takeB = _mm_cmplt_epi16(pb, pa);
+    const __m128i ab = _mm_or_si128(_mm_and_si128(takeB, b), _mm_andnot_si128(takeB, a));
+    const __m128i pab = _mm_min_epi16(pa, pb);
+    const __m128i takeC = _mm_cmplt_epi16(pc, pab);
+    return _mm_or_si128(_mm_and_si128(takeC, c), _mm_andnot_si128(takeC, ab));
+}
+
+inline __m128i paeth16(__m128i a, __m128i b, __m128i c)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = paeth8(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+    const __m128i hi = paeth8(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+
+template <int Type>
+inline __m128i filtered16(__m128i x, __m128i a, __m128i b, __m128i c)
+{
+    if constexpr (Type == 0)
+        return x;
+    else if constexpr (Type == 1)
+        return _mm_sub_epi8(x, a);
+    else if constexpr (Type == 2)
+        return _mm_sub_epi8(x, b);
+    else if constexpr (Type == 3)
+        return _mm_sub_epi8(x, averageFloor(a, b));
+    else
+        return _mm_sub_epi8(x, paeth16(a, b, c));
+}
+
+// The magnitudes of sixteen filtered bytes read as signed, summed into the two halves of `sum`.
+inline __m128i addMagnitudes(__m128i sum, __m128i v)
+{
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_add_epi64(sum, _mm_sad_epu8(_mm_min_epu8(v, _mm_sub_epi8(zero, v)), zero));
+}
+
+inline uint total(__m128i sum)
+{
+    return uint(_mm_cvtsi128_si32(sum)) + uint(_mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
+}
+
+// Calls step(i, x, a, b, c) for each run of sixteen bytes at i of a row of `bytes` bytes, and
+// returns where the runs end. The first run's left neighbours are the zeros before the row.
+template <int Bpp, typename Step>
+inline __attribute__((always_inline)) int forEachRun(const uchar *row, const uchar *above, int bytes, Step step)
+{
+    int i = 0;
+    if (bytes >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(above));
+        step(0, x, _mm_slli_si128(x, Bpp), b, _mm_slli_si128(b, Bpp));
+        for (i = 16; i + 16 <= bytes; i += 16) {
+            step(i, _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i)),
+                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i - Bpp)),
+                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(above + i)),
+                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(above + i - Bpp)));
+        }
+    }
+    return i;
+}
+
+// Filter `Type` over the runs of a row into `out`; where the runs end.
+template <int Bpp, int Type>
+int filterRuns(const uchar *row, const uchar *above, int bytes, uchar *out)
+{
+    return forEachRun<Bpp>(row, above, bytes, [out](int i, __m128i x, __m128i a, __m128i b, __m128i c) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), filtered16<Type>(x, a, b, c));
+    });
+}
+#endif
+
 // One row filtered the way that leaves the smallest sum of magnitudes (libpng's heuristic):
 // out[0] is the filter type, out[1..] the filtered bytes. `above` is the unfiltered row above
-// (zeros for the first row). The first pixel, which has no left neighbour, is done apart so the
-// main loops have no branches and vectorise.
+// (zeros for the first row). Runs of sixteen bytes go through the vector unit; what is left of
+// the row, and a row shorter than a run, byte by byte.
 template <int Bpp>
 void filterRow(const uchar *row, const uchar *above, int bytes, uchar *out)
 {
@@ -412,9 +526,25 @@ void filterRow(const uchar *row, const uchar *above, int bytes, uchar *out)
         sums[3] += magnitude(f.average);
         sums[4] += magnitude(f.paeth);
     };
-    for (int i = 0; i < Bpp && i < bytes; ++i)
+    int start = 0;
+#if defined(__SSE2__)
+    {
+        __m128i vs[5] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                         _mm_setzero_si128()};
+        start = forEachRun<Bpp>(row, above, bytes, [&vs](int, __m128i x, __m128i a, __m128i b, __m128i c) {
+            vs[0] = addMagnitudes(vs[0], filtered16<0>(x, a, b, c));
+            vs[1] = addMagnitudes(vs[1], filtered16<1>(x, a, b, c));
+            vs[2] = addMagnitudes(vs[2], filtered16<2>(x, a, b, c));
+            vs[3] = addMagnitudes(vs[3], filtered16<3>(x, a, b, c));
+            vs[4] = addMagnitudes(vs[4], filtered16<4>(x, a, b, c));
+        });
+        for (int k = 0; k < 5; ++k)
+            sums[k] = total(vs[k]);
+    }
+#endif
+    for (int i = start; i < Bpp && i < bytes; ++i)
         add(filters(row[i], 0, above[i], 0));
-    for (int i = Bpp; i < bytes; ++i)
+    for (int i = std::max(start, Bpp); i < bytes; ++i)
         add(filters(row[i], row[i - Bpp], above[i], above[i - Bpp]));
     const int best = int(std::min_element(sums, sums + 5) - sums);
     out[0] = uchar(best);
@@ -428,29 +558,19 @@ void filterRow(const uchar *row, const uchar *above, int bytes, uchar *out)
         default: return f.paeth;
         }
     };
-    for (int i = 0; i < Bpp && i < bytes; ++i)
-        o[i] = pick(filters(row[i], 0, above[i], 0));
+#if defined(__SSE2__)
     switch (best) {
-    case 0:
-        std::copy(row, row + bytes, o);
-        break;
-    case 1:
-        for (int i = Bpp; i < bytes; ++i)
-            o[i] = uchar(row[i] - row[i - Bpp]);
-        break;
-    case 2:
-        for (int i = Bpp; i < bytes; ++i)
-            o[i] = uchar(row[i] - above[i]);
-        break;
-    case 3:
-        for (int i = Bpp; i < bytes; ++i)
-            o[i] = uchar(row[i] - ((row[i - Bpp] + above[i]) >> 1));
-        break;
-    default:
-        for (int i = Bpp; i < bytes; ++i)
-            o[i] = uchar(row[i] - paeth(row[i - Bpp], above[i], above[i - Bpp]));
-        break;
+    case 0: start = filterRuns<Bpp, 0>(row, above, bytes, o); break;
+    case 1: start = filterRuns<Bpp, 1>(row, above, bytes, o); break;
+    case 2: start = filterRuns<Bpp, 2>(row, above, bytes, o); break;
+    case 3: start = filterRuns<Bpp, 3>(row, above, bytes, o); break;
+    default: start = filterRuns<Bpp, 4>(row, above, bytes, o); break;
     }
+#endif
+    for (int i = start; i < Bpp && i < bytes; ++i)
+        o[i] = pick(filters(row[i], 0, above[i], 0));
+    for (int i = std::max(start, Bpp); i < bytes; ++i)
+        o[i] = pick(filters(row[i], row[i - Bpp], above[i], above[i - Bpp]));
 }
 
 // Rows [first, last) stored and filtered into `out` (one filter byte and rowBytes per row).
@@ -477,7 +597,7 @@ bool isTranslucent(const QImage &pixels, int first, int last)
     for (int y = first; y < last; ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
         QRgb all = 0xFF000000u;
-        for (int x = 0; x < pixels.width(); ++x)
+        for (int x = 0, w = pixels.width(); x < w; ++x)
             all &= row[x];
         if ((all & 0xFF000000u) != 0xFF000000u)
             return true;
@@ -497,7 +617,7 @@ struct Piece {
 // Filters and deflates a piece; every piece but the image's last is left joinable.
 bool deflatePiece(const QImage &pixels, int bpp, bool lastPiece, Piece &piece)
 {
-    libdeflate_compressor *compressor = threadCompressor();
+    libdeflate_compressor *compressor = threadCompressor(levelFor(pixels));
     if (!compressor)
         return false;
     const qsizetype rowBytes = qsizetype(pixels.width()) * bpp;
@@ -579,8 +699,9 @@ namespace {
 
 QByteArray encodeImage(const QImage &image, int dotsPerMeter, bool alwaysRGBA)
 {
-    // Premultiplied ARGB32, the canvas format, is what every export image is already in.
-    const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied
+    // Premultiplied ARGB32, the canvas format, is what every export image is already in; opaque
+    // RGB32 (the iOS files) is the same layout with alpha 255, and is taken as it is too.
+    const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
                               ? image
                               : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (pixels.isNull())
@@ -592,7 +713,8 @@ QByteArray encodeImage(const QImage &image, int dotsPerMeter, bool alwaysRGBA)
         return {};
 
     // Pieces of whole rows: the unit of every parallel pass below.
-    const int rowsPerPiece = int(std::max<qsizetype>(1, kPieceBytes / (maxRowBytes + 1)));
+    const qsizetype pieceBytes = std::clamp((maxRowBytes + 1) * h / kWantedPieces, kMinPieceBytes, kMaxPieceBytes);
+    const int rowsPerPiece = int(std::max<qsizetype>(1, pieceBytes / (maxRowBytes + 1)));
     std::vector<Piece> pieces;
     for (int y = 0; y < h; y += rowsPerPiece) {
         Piece piece;
@@ -636,7 +758,7 @@ QByteArray encodeImage(const QImage &image, int dotsPerMeter, bool alwaysRGBA)
     if (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)) {
         chunk(png, "sRGB", QByteArray(1, char(0))); // perceptual
     } else if (const QByteArray icc = space.iccProfile(); !icc.isEmpty()) {
-        libdeflate_compressor *compressor = threadCompressor();
+        libdeflate_compressor *compressor = threadCompressor(kLevel);
         QByteArray packed(qsizetype(libdeflate_zlib_compress_bound(compressor, size_t(icc.size()))), Qt::Uninitialized);
         const size_t size = libdeflate_zlib_compress(compressor, icc.constData(), size_t(icc.size()),
                                                      packed.data(), size_t(packed.size()));

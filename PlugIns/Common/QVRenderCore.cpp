@@ -18,9 +18,12 @@
 #include <QPainter>
 #include <QScreen>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <vector>
 #include <cmath>
 
@@ -33,32 +36,25 @@ namespace {
 // Premultiplied pixels drawn over opaque white: each channel gains what the alpha leaves.
 void flattenRowOntoWhite(QRgb *row, int width)
 {
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: what the alpha leaves, in every byte, added with saturation (the
+    // alpha byte itself comes to 255).
+    const __m128i full = _mm_set1_epi32(255);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+        __m128i rest = _mm_sub_epi32(full, _mm_srli_epi32(p, 24));
+        rest = _mm_or_si128(rest, _mm_slli_epi32(rest, 8));
+        rest = _mm_or_si128(rest, _mm_slli_epi32(rest, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(row + x), _mm_adds_epu8(p, rest));
+    }
+#endif
+    for (; x < width; ++x) {
         const QRgb p = row[x];
         const uint rest = 255 - qAlpha(p);
         row[x] = qRgba(std::min(255u, uint(qRed(p)) + rest), std::min(255u, uint(qGreen(p)) + rest),
                        std::min(255u, uint(qBlue(p)) + rest), 255);
     }
-}
-
-// Whether every pixel is fully opaque (formats without alpha always are).
-bool isOpaque(const QImage &bitmap)
-{
-    if (!bitmap.hasAlphaChannel())
-        return true;
-    if (bitmap.format() != QImage::Format_ARGB32_Premultiplied && bitmap.format() != QImage::Format_ARGB32)
-        return false; // not worth a scan: flattened the ordinary way
-    const int w = bitmap.width();
-    const int h = bitmap.height();
-    for (int y = 0; y < h; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(bitmap.constScanLine(y));
-        QRgb all = 0xFF000000u;
-        for (int x = 0; x < w; ++x)
-            all &= row[x];
-        if ((all & 0xFF000000u) != 0xFF000000u)
-            return false;
-    }
-    return true;
 }
 
 // isOpaque, remembered for the last image found opaque. Every slot of a run asks it of the same
@@ -71,7 +67,7 @@ bool isOpaqueRemembered(const QImage &bitmap)
     const qint64 key = bitmap.cacheKey();
     if (key != 0 && lastOpaque.load(std::memory_order_relaxed) == key)
         return true;
-    const bool opaque = isOpaque(bitmap);
+    const bool opaque = platform::isOpaque(bitmap);
     if (opaque && key != 0)
         lastOpaque.store(key, std::memory_order_relaxed);
     return opaque;
@@ -226,12 +222,19 @@ QVRenderCore::Rendered QVRenderCore::render(const Image &image, int size, int re
             return shared ? sharedRescale(picture, side)
                           : CGImageRescaleImageFromCGImage(picture, side, side, m_options.colorSpace);
         };
+        // The sizes this slot needs, each once, scaled side by side: the slot is ready when its
+        // largest is.
+        std::vector<int> sides{size};
+        for (const int side : {retinaSize, previewSize})
+            if (std::find(sides.begin(), sides.end(), side) == sides.end())
+                sides.push_back(side);
+        std::vector<QImage> scaled(sides.size());
+        platform::concurrentFor(qsizetype(sides.size()), [&](qsizetype i) { scaled[size_t(i)] = scale(sides[size_t(i)]); });
+        const auto at = [&](int side) { return scaled[size_t(std::find(sides.begin(), sides.end(), side) - sides.begin())]; };
         Rendered out;
-        const QImage tool = scale(size);
-        const QImage hires = retinaSize == size ? tool : scale(retinaSize);
-        const QImage preview = previewSize == size         ? tool
-                               : previewSize == retinaSize ? hires
-                                                           : scale(previewSize);
+        const QImage tool = at(size);
+        const QImage hires = at(retinaSize);
+        const QImage preview = at(previewSize);
         out.tool = wrapped(tool);
         out.hiresInterface = wrapped(hires);
         out.interface = wrapped(preview);
@@ -322,24 +325,23 @@ Image QVRenderCore::genericRGBSource(const Image &image, bool onWhite)
     for (int y = 0; y < pixels.height(); y += kBandRows)
         firstRows.push_back(y);
     std::atomic<bool> failed{false};
+    uchar *const outBits = out.bits(); // once, here: the bands write into it side by side
     platform::concurrentFor(qsizetype(firstRows.size()), [&](qsizetype index) {
         const int first = firstRows[size_t(index)];
         const int rows = std::min(kBandRows, pixels.height() - first);
-        // A view of the band's rows (no copy), tagged as its image.
+        // Views of the band's rows (no copies): the source's, tagged as its image, converted
+        // straight into the result's.
         QImage band(pixels.constScanLine(first), pixels.width(), rows, pixels.bytesPerLine(), pixels.format());
         band.setColorSpace(pixels.colorSpace());
-        QImage converted = platform::convertToColorSpace(band, target);
-        if (!converted.isNull() && converted.format() != platform::kCanvasFormat)
-            converted = converted.convertToFormat(platform::kCanvasFormat);
-        if (converted.isNull() || converted.size() != band.size()) {
+        QImage converted(outBits + qsizetype(first) * out.bytesPerLine(), out.width(), rows, out.bytesPerLine(),
+                         out.format());
+        if (!platform::convertToColorSpace(band, target, converted)) {
             failed = true;
             return;
         }
-        for (int y = 0; y < rows; ++y) {
-            auto *row = reinterpret_cast<QRgb *>(out.scanLine(first + y));
-            std::memcpy(row, converted.constScanLine(y), size_t(pixels.width()) * 4);
-            if (onWhite)
-                flattenRowOntoWhite(row, pixels.width());
+        if (onWhite) {
+            for (int y = 0; y < rows; ++y)
+                flattenRowOntoWhite(reinterpret_cast<QRgb *>(converted.scanLine(y)), pixels.width());
         }
     });
     if (failed)

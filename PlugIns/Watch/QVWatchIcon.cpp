@@ -2,7 +2,9 @@
 
 #include "BitmapRepresentationCategory.h"
 #include "ColorConversion.h"
+#include "Dispatch.h"
 #include "QVExportFailure.h"
+#include "QVMaskBitmap.h"
 #include "QVRenderCore.h"
 #include "QVRenderJob.h"
 #include "QVSlotDelivery.h"
@@ -14,13 +16,16 @@
 #include "Strings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <future>
+#include <mutex>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcWatchIcon, "tandrel.renderer.watch")
@@ -50,24 +55,36 @@ constexpr QVSlotDelivery<Delegate, QVWatchIconInterface::SlotCount> kDelivery{{
 static_assert(int(Delegate::Method::image_87_CompanionSettingsGC) == QVWatchIconInterface::Slot87_CompanionSettings);
 
 // The masks are compiled into the plug-in and never change, and a pass needs 27 of them, so
-// each is decoded once per process. Missing ones are remembered as null.
+// each is decoded once per process. Missing ones are remembered as null. A mask being decoded
+// on another thread is waited for (that work is running, never queued).
 QImage maskBitmap(int width)
 {
     static QMutex lock;
-    static QHash<int, QImage> decoded;
+    static QHash<int, std::shared_future<QImage>> decoded;
+    std::promise<QImage> mine;
     {
         QMutexLocker locker(&lock);
         const auto found = decoded.constFind(width);
-        if (found != decoded.constEnd())
-            return *found;
+        if (found != decoded.constEnd()) {
+            const std::shared_future<QImage> known = *found;
+            locker.unlock();
+            return known.get();
+        }
+        decoded.insert(width, mine.get_future().share());
     }
     const QString path = QVWatchResources::path(QStringLiteral("Mask/Mask%1.png").arg(width));
-    QImage mask;
-    if (width > 0 && QFile::exists(path))
-        mask = QImage(path);
-    QMutexLocker locker(&lock);
-    decoded.insert(width, mask);
+    const QImage mask = width > 0 ? QVMaskBitmap::read(path) : QImage();
+    mine.set_value(mask);
     return mask;
+}
+
+// Every mask decoded ahead, smallest first, the order in which the slots' renders finish.
+void readAllMasks()
+{
+    auto widths = kQVWatchMaskSizes;
+    std::sort(widths.begin(), widths.end());
+    for (const int width : widths)
+        maskBitmap(width);
 }
 
 // `plain` through the round mask of its own pixel width; null when there is no such mask (or
@@ -189,14 +206,24 @@ qint64 pixelsKey(const Image &image)
 QVWatchIcon::State::Twins QVWatchIcon::State::twinsOf(const Image &tool, const Image &interface,
                                                       const Image &hiresInterface)
 {
-    // Export twin, 1x twin, 2x twin, in this order. The export image and the 1x preview are
-    // mostly the very same pixels (one size, rendered once): those are masked once.
+    // Export twin, 1x twin, 2x twin. The export image and the 1x preview are mostly the very
+    // same pixels (one size, rendered once): those are masked once. The others are masked side
+    // by side, so the slot is done when its largest twin is.
+    const qint64 toolKey = pixelsKey(tool);
+    const bool interfaceIsTool = toolKey && pixelsKey(interface) == toolKey;
+    const bool hiresIsTool = toolKey && pixelsKey(hiresInterface) == toolKey;
+    const std::array<const Image *, 3> plain{&tool, interfaceIsTool ? nullptr : &interface,
+                                             hiresIsTool ? nullptr : &hiresInterface};
+    std::array<Image, 3> masked;
+    platform::concurrentFor(qsizetype(plain.size()), [&](qsizetype i) {
+        if (plain[size_t(i)])
+            masked[size_t(i)] = maskedImage(*plain[size_t(i)]);
+    });
     Twins twins;
     twins.made = true;
-    twins.tool = maskedImage(tool);
-    const qint64 toolKey = pixelsKey(tool);
-    twins.interface = toolKey && pixelsKey(interface) == toolKey ? twins.tool : maskedImage(interface);
-    twins.hiresInterface = toolKey && pixelsKey(hiresInterface) == toolKey ? twins.tool : maskedImage(hiresInterface);
+    twins.tool = masked[0];
+    twins.interface = interfaceIsTool ? twins.tool : masked[1];
+    twins.hiresInterface = hiresIsTool ? twins.tool : masked[2];
     return twins;
 }
 
@@ -302,6 +329,14 @@ void QVWatchIcon::prepareWatchIcons()
 {
     d->pending80.reset();
     d->core.start();
+    // The first masked render of a process decodes the masks on a pool thread while the source
+    // is converted here, rather than in every slot's render once its pixels are made.
+    static std::once_flag masksRead;
+    if (d->previewMode.load()) {
+        std::call_once(masksRead, [] {
+            platform::dispatchGlobal(readAllMasks);
+        });
+    }
     m_mainImage = QVRenderCore::genericRGBSource(m_mainImage, true);
     for (int operation = 0; operation < OperationCount; ++operation)
         prepareWatchIcon(Operation(operation), m_mainImage);

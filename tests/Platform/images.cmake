@@ -19,3 +19,7 @@ tandrel_add_test(tst_ImageDecoder
   LIBS PlatformCore PkgConfig::VIPS
   LABELS images TIMEOUT 120)
 add_dependencies(tst_ImageDecoder image-decode)
+tandrel_add_test(tst_ImageOpacity
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/tst_ImageOpacity.cpp"
+  LIBS PlatformCore
+  LABELS images)

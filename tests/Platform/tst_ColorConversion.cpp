@@ -109,6 +109,20 @@ private Q_SLOTS:
         const QRgb actual = F::pixel(out, 2, 1);
         QVERIFY2(F::near(actual, expected, tolerance),
                  F::differs(actual, expected).constData());
+
+        // The same conversion written straight into rows 2 to 4 of a larger image, which keeps
+        // its other rows.
+        QImage whole(4, 7, platform::kCanvasFormat);
+        whole.fill(qRgb(1, 2, 3));
+        QImage rows(whole.scanLine(2), 4, 3, whole.bytesPerLine(), platform::kCanvasFormat);
+        QVERIFY(platform::convertToColorSpace(canvas(in, from), to, rows, intent));
+        for (int y = 0; y < 3; ++y)
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(whole.constScanLine(2 + y)), 16),
+                     QByteArray(reinterpret_cast<const char *>(out.constScanLine(y)), 16));
+        QCOMPARE(F::pixel(whole, 3, 1), qRgb(1, 2, 3));
+        QCOMPARE(F::pixel(whole, 0, 5), qRgb(1, 2, 3));
+        QImage wrongSize(4, 2, platform::kCanvasFormat);
+        QVERIFY(!platform::convertToColorSpace(canvas(in, from), to, wrongSize, intent));
     }
 
     // Other formats come out in the canvas format, tagged.

@@ -221,6 +221,16 @@ private Q_SLOTS:
         QCOMPARE(decoded.colorSpace().primaries(), QColorSpace::Primaries::DciP3D65);
     }
 
+    // Opaque RGB32 (the iOS files) is written as the same file as the same pixels in the canvas
+    // format.
+    void opaqueRgb32AsCanvas()
+    {
+        const QImage canvas = picture(Picture::Gradient, 300, 200, false);
+        const QImage rgb32 = canvas.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(rgb32.format(), QImage::Format_RGB32);
+        QCOMPARE(QVPngEncoder::encode(rgb32), QVPngEncoder::encode(canvas.copy()));
+    }
+
     void nothingForANullImage() { QVERIFY(QVPngEncoder::encode(QImage()).isEmpty()); }
 };
 

@@ -155,6 +155,26 @@ private Q_SLOTS:
         QCOMPARE(opaque.size(), expected);
     }
 
+    // An opaque picture already at the size comes back as its own pixels, without alpha; the
+    // result is a copy as far as anyone writing to it can tell.
+    void noAlphaKeepsAnOpaquePicture()
+    {
+        QImage pixels(40, 30, platform::kCanvasFormat);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                pixels.setPixel(x, y, qRgb(6 * x, 8 * y, 100));
+        pixels.setColorSpace(platform::genericRGBColorSpace());
+        Image image(pixels);
+        QImage opaque = CGImageNoAlphaWithSize(image, QSizeF(40, 30));
+        QCOMPARE(opaque.format(), QImage::Format_RGB32);
+        QVERIFY(!opaque.hasAlphaChannel());
+        QCOMPARE(opaque.colorSpace(), pixels.colorSpace());
+        QCOMPARE(opaque, pixels.convertToFormat(QImage::Format_RGB32));
+        opaque.setPixel(0, 0, qRgb(1, 2, 3));
+        QCOMPARE(pixels.pixel(0, 0), qRgb(0, 0, 100));
+        QCOMPARE(CGImageNoAlphaWithSize(image, QSizeF(40, 30)).pixel(0, 0), qRgb(0, 0, 100));
+    }
+
     void noAlphaFlattensOntoWhite()
     {
         Image transparent(solid(64, 64, Qt::transparent));
