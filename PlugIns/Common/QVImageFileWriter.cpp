@@ -205,7 +205,7 @@ QByteArray QVImageFileWriter::appIconsetContents(const QJsonArray &images)
     return QJsonDocument(contents).toJson(QJsonDocument::Indented);
 }
 
-bool QVImageFileWriter::writeAppIconsetContents(const QByteArray &contents, const QString &folder)
+bool QVImageFileWriter::writeAppIconsetContents(const QByteArray &contents, const QString &folder, Write mode)
 {
-    return writeBytes(contents, QDir(folder).filePath(QStringLiteral("Contents.json")));
+    return writeBytes(contents, QDir(folder).filePath(QStringLiteral("Contents.json")), mode);
 }

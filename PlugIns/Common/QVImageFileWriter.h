@@ -21,8 +21,8 @@ public:
 
     // Durable: written under a temporary name beside the file, synced and renamed into place (a
     // crash or a failure leaves the old file or the new one). Scratch: written straight, for
-    // files inside a folder that is itself moved into place or thrown away (a failed file is
-    // removed).
+    // files inside a staged folder, which QVStagedDestination syncs as a whole before it moves
+    // it into place, or that is thrown away (a failed file is removed).
     enum class Write { Durable, Scratch };
 
     // False, with the reason reported, when the image is null or the file could not be written.
@@ -37,8 +37,8 @@ public:
     // The Contents.json of an asset catalogue's app icon set, listing `images` (its "images"
     // entries: idiom, size, scale, filename, ...), indented as Xcode writes it.
     static QByteArray appIconsetContents(const QJsonArray &images);
-    // `contents` as folder/Contents.json, durably.
-    static bool writeAppIconsetContents(const QByteArray &contents, const QString &folder);
+    // `contents` as folder/Contents.json.
+    static bool writeAppIconsetContents(const QByteArray &contents, const QString &folder, Write mode = Write::Durable);
 
     // The encoded file's bytes; empty on failure.
     static QByteArray encode(const QImage &image, Format format);

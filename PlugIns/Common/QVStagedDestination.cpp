@@ -90,6 +90,36 @@ int exchange(const QString &from, const QString &to, const QString &aside)
     return 0;
 }
 
+// The files and folders of the tree at `path` (itself included), without following links.
+void collect(const QString &path, QStringList *files, QStringList *folders)
+{
+    struct stat info {};
+    if (::lstat(native(path).constData(), &info) != 0)
+        return;
+    if (S_ISREG(info.st_mode)) {
+        files->append(path);
+    } else if (S_ISDIR(info.st_mode)) {
+        folders->append(path);
+        const QStringList entries = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries)
+            collect(QDir(path).filePath(entry), files, folders);
+    }
+}
+
+// `path` flushed to the disk: a file's data (and what reading it needs), or a folder's entries.
+bool syncToDisk(const QString &path, bool folder)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
+    int error = fd < 0 ? errno : 0;
+    if (error == 0 && (folder ? ::fsync(fd) : ::fdatasync(fd)) != 0)
+        error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (error != 0)
+        QVExportFailure::report(error, path, "sync");
+    return error == 0;
+}
+
 } // namespace
 
 QVStagedDestination::QVStagedDestination(const QString &destination)
@@ -157,6 +187,26 @@ QVStagedDestination::~QVStagedDestination()
         ::close(m_lock);
 }
 
+bool QVStagedDestination::sync()
+{
+    if (m_synced)
+        return true;
+    if (!isValid())
+        return false;
+    // Everything the commit may move: the outermost staged folder on the way down to the item.
+    QStringList files, folders;
+    collect(QDir(m_staging).filePath(m_relative.section(u'/', 0, 0)), &files, &folders);
+    if (!QVExportFailure::concurrentAll(files.size(), [&](qsizetype i) { return syncToDisk(files[i], false); }))
+        return false;
+    // A folder after what it holds.
+    for (qsizetype i = folders.size() - 1; i >= 0; --i) {
+        if (!syncToDisk(folders[i], true))
+            return false;
+    }
+    m_synced = true;
+    return true;
+}
+
 bool QVStagedDestination::commit()
 {
     if (!isValid())
@@ -165,6 +215,8 @@ bool QVStagedDestination::commit()
         QVExportFailure::report(ENOENT, m_stagingPath, "commit");
         return false;
     }
+    if (!sync())
+        return false;
     // The outermost missing folder moves in, unless it has appeared meanwhile: then one level
     // further down, until the destination itself, which is swapped with what is there.
     const QStringList parts = m_relative.split(u'/');
@@ -221,6 +273,9 @@ bool QVStagedDestination::writeStagedFiles(const QString &folder, const QStringL
             return false;
     }
     if (!writeAll([&](qsizetype i) { return targets[size_t(i)]->stagingPath(); }))
+        return false;
+    // Every file synced before the first is moved in.
+    if (!QVExportFailure::concurrentAll(qsizetype(targets.size()), [&](qsizetype i) { return targets[size_t(i)]->sync(); }))
         return false;
     for (const auto &target : targets) {
         if (!target->commit())

@@ -10,7 +10,13 @@
 // staging folder is locked (flock) for its life; one that is not locked was left by an export
 // that was killed, and the next staging in that folder removes it.
 //
-// The commit moves the staged item into place without replacing anything (renameat2 with
+// The commit first makes what was written durable: every file of the staged item synced, side
+// by side, then its folders, so a crash after the move never shows a folder whose files are
+// empty or missing. The writers inside a staging folder therefore write scratch files
+// (QVImageFileWriter::Write::Scratch) and pay for one batch of syncs at the end instead of one
+// sync, on the file's own time, for every file.
+//
+// The commit then moves the staged item into place without replacing anything (renameat2 with
 // RENAME_NOREPLACE); where the destination exists it swaps the two in one step (RENAME_EXCHANGE)
 // and then removes the old item, so two exports into one destination both succeed and the last
 // one stands. A missing folder on the way that appears meanwhile (another export made it) is
@@ -44,8 +50,12 @@ public:
     // the folder or file.
     QString stagingPath() const { return m_stagingPath; }
 
-    // Moves the staged item into place, replacing what is there. False (reported) when the
-    // staged item is missing or cannot be moved.
+    // Syncs the staged item (its files side by side, then its folders). commit() does it first
+    // unless it has been done. False (reported) when a sync fails.
+    bool sync();
+
+    // Syncs the staged item unless that was done, and moves it into place, replacing what is
+    // there. False (reported) when the staged item is missing or cannot be synced or moved.
     bool commit();
 
     // Stages `destination`, runs `write` on the staging path and commits what it wrote: true
@@ -73,4 +83,5 @@ private:
     QString m_staging;  // the staging folder in m_base
     QString m_stagingPath;
     int m_lock = -1;    // the staging folder, open and locked
+    bool m_synced = false;
 };

@@ -121,7 +121,7 @@ QString QVMacExportWriter::imageSetFileName(const QSize &pixels, bool isRetina, 
 }
 
 bool QVMacExportWriter::writeImageSetFile(const Image &image, const QString &folder, bool isRetina,
-                                          Format format)
+                                          Format format, Write mode)
 {
     if (!QVImageFileWriter::makeFolder(folder))
         return false;
@@ -131,16 +131,16 @@ bool QVMacExportWriter::writeImageSetFile(const Image &image, const QString &fol
         return false;
     }
     return QVImageFileWriter::write(
-        bitmap, QDir(folder).filePath(imageSetFileName(bitmap.size(), isRetina, format)), format);
+        bitmap, QDir(folder).filePath(imageSetFileName(bitmap.size(), isRetina, format)), format, mode);
 }
 
-bool QVMacExportWriter::writeImageSet(const ImageSet &images, const QString &folder, Format format)
+bool QVMacExportWriter::writeImageSet(const ImageSet &images, const QString &folder, Format format, Write mode)
 {
     if (!QVImageFileWriter::makeFolder(folder))
         return false;
     return QVExportFailure::concurrentAll(qsizetype(kImageSetOrder.size()), [&](qsizetype i) {
         const Slot slot = kImageSetOrder[size_t(i)];
-        return writeImageSetFile(images[slot], folder, isRetinaSlot(slot), format);
+        return writeImageSetFile(images[slot], folder, isRetinaSlot(slot), format, mode);
     });
 }
 
@@ -209,11 +209,11 @@ QByteArray QVMacExportWriter::appIconsetContents()
     return QVImageFileWriter::appIconsetContents(entries);
 }
 
-bool QVMacExportWriter::writeAppIconset(const ImageSet &images, const QString &folder)
+bool QVMacExportWriter::writeAppIconset(const ImageSet &images, const QString &folder, Write mode)
 {
-    if (!writeIconset(images, folder))
+    if (!writeIconset(images, folder, mode))
         return false;
-    return QVImageFileWriter::writeAppIconsetContents(appIconsetContents(), folder);
+    return QVImageFileWriter::writeAppIconsetContents(appIconsetContents(), folder, mode);
 }
 
 bool QVMacExportWriter::writeFolderIconFile(qsizetype index, const Image &image, const QString &path,

@@ -59,9 +59,10 @@ public:
     static QString imageSetFileName(const QSize &pixels, bool isRetina, QVImageFileWriter::Format format);
     // One image-set file into `folder`, created when missing.
     static bool writeImageSetFile(const platform::Image &image, const QString &folder, bool isRetina,
-                                  QVImageFileWriter::Format format);
+                                  QVImageFileWriter::Format format, Write mode = Write::Durable);
     // The ten image-set files, in slot order.
-    static bool writeImageSet(const ImageSet &images, const QString &folder, QVImageFileWriter::Format format);
+    static bool writeImageSet(const ImageSet &images, const QString &folder, QVImageFileWriter::Format format,
+                              Write mode = Write::Durable);
 
     // Runs iconutil on `iconsetPath` (a "Name.iconset" folder) and puts the icns file at
     // targetPath (replacing what is there). A non-zero exit is logged as "error <status>".
@@ -71,7 +72,7 @@ public:
 
     // The ten icon-set PNGs and a Contents.json describing them, into `folder` (the
     // "AppIcon.appiconset" folder itself, created when missing).
-    static bool writeAppIconset(const ImageSet &images, const QString &folder);
+    static bool writeAppIconset(const ImageSet &images, const QString &folder, Write mode = Write::Durable);
     static QByteArray appIconsetContents();
 
     // The folder icon's files: the icon, and the .directory entry that points file managers at

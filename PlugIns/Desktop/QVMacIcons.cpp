@@ -250,7 +250,7 @@ void QVMacIcons::makeIconsetAt(const QString &iconsetPath, ExportCompletion comp
     d->core.runExport(path, [state, path] {
         const auto images = state->writtenImages();
         return QVStagedDestination::writeStaged(path, [&](const QString &folder) {
-            return QVMacExportWriter::writeIconset(images, folder);
+            return QVMacExportWriter::writeIconset(images, folder, QVMacExportWriter::Write::Scratch);
         });
     }, std::move(completion));
 }
@@ -280,7 +280,7 @@ void QVMacIcons::makeAppIconsetIn(const QString &folder, ExportCompletion comple
     d->core.runExport(path, [state, path] {
         const auto images = state->writtenImages();
         return QVStagedDestination::writeStaged(path, [&](const QString &staging) {
-            return QVMacExportWriter::writeAppIconset(images, staging);
+            return QVMacExportWriter::writeAppIconset(images, staging, QVMacExportWriter::Write::Scratch);
         });
     }, std::move(completion));
 }
@@ -293,7 +293,8 @@ void QVMacIcons::makeImageFromIconAt(const QString &folder, ImageSetFormat forma
     d->core.runExport(path, [state, path, format] {
         const auto images = state->writtenImages();
         return QVStagedDestination::writeStaged(path, [&](const QString &staging) {
-            return QVMacExportWriter::writeImageSet(images, staging, writerFormat(format));
+            return QVMacExportWriter::writeImageSet(images, staging, writerFormat(format),
+                                                    QVMacExportWriter::Write::Scratch);
         });
     }, std::move(completion));
 }

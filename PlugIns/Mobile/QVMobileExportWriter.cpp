@@ -216,5 +216,5 @@ bool QVMobileExportWriter::writeAppIconset(const QList<File> &plan, const Images
     for (const File &f : plan)
         if (names.contains(f.name) && !imageFor(f, images).isNull())
             catalogued << f;
-    return QVImageFileWriter::writeAppIconsetContents(appIconsetContents(catalogued), folder);
+    return QVImageFileWriter::writeAppIconsetContents(appIconsetContents(catalogued), folder, mode);
 }

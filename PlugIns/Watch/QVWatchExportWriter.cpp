@@ -21,7 +21,8 @@ bool inAppIconset(const QVWatchExportWriter::WatchFile &file)
 
 // The chosen files into `folder`, side by side: they are independent, and encoding is the
 // export's whole cost.
-bool writeFiles(const QVWatchExportWriter::ImageSet &images, const QString &folder, bool appIconsetOnly)
+bool writeFiles(const QVWatchExportWriter::ImageSet &images, const QString &folder, bool appIconsetOnly,
+                QVWatchExportWriter::Write mode)
 {
     if (!QVImageFileWriter::makeFolder(folder))
         return false;
@@ -31,7 +32,7 @@ bool writeFiles(const QVWatchExportWriter::ImageSet &images, const QString &fold
             files.push_back(&file);
     return QVExportFailure::concurrentAll(qsizetype(files.size()), [&](qsizetype i) {
         const auto *file = files[size_t(i)];
-        return QVWatchExportWriter::writePNG(folder, QString::fromLatin1(file->name), images[file->slot]);
+        return QVWatchExportWriter::writePNG(folder, QString::fromLatin1(file->name), images[file->slot], mode);
     });
 }
 
@@ -49,14 +50,14 @@ bool QVWatchExportWriter::writePNG(const QString &folder, const QString &name, c
     return QVImageFileWriter::write(bitmap, path, QVImageFileWriter::Format::PNG, mode);
 }
 
-bool QVWatchExportWriter::writeWatchIcons(const ImageSet &images, const QString &folder)
+bool QVWatchExportWriter::writeWatchIcons(const ImageSet &images, const QString &folder, Write mode)
 {
-    return writeFiles(images, folder, false);
+    return writeFiles(images, folder, false, mode);
 }
 
-bool QVWatchExportWriter::writeAppIconsetFiles(const ImageSet &images, const QString &folder)
+bool QVWatchExportWriter::writeAppIconsetFiles(const ImageSet &images, const QString &folder, Write mode)
 {
-    return writeFiles(images, folder, true);
+    return writeFiles(images, folder, true, mode);
 }
 
 QByteArray QVWatchExportWriter::appIconsetContents()
@@ -77,9 +78,9 @@ QByteArray QVWatchExportWriter::appIconsetContents()
     return QVImageFileWriter::appIconsetContents(entries);
 }
 
-bool QVWatchExportWriter::writeAppIconset(const ImageSet &images, const QString &folder)
+bool QVWatchExportWriter::writeAppIconset(const ImageSet &images, const QString &folder, Write mode)
 {
-    if (!writeAppIconsetFiles(images, folder))
+    if (!writeAppIconsetFiles(images, folder, mode))
         return false;
-    return QVImageFileWriter::writeAppIconsetContents(appIconsetContents(), folder);
+    return QVImageFileWriter::writeAppIconsetContents(appIconsetContents(), folder, mode);
 }

@@ -57,12 +57,12 @@ public:
                          Write mode = Write::Durable);
 
     // The nine watch icon files into `folder`, created when missing.
-    static bool writeWatchIcons(const ImageSet &images, const QString &folder);
+    static bool writeWatchIcons(const ImageSet &images, const QString &folder, Write mode = Write::Durable);
 
     // The eight files of the app icon set (all but the 480 one) and a Contents.json describing
     // them, into `folder` (the ".appiconset" folder itself, created when missing).
-    static bool writeAppIconset(const ImageSet &images, const QString &folder);
+    static bool writeAppIconset(const ImageSet &images, const QString &folder, Write mode = Write::Durable);
     // The eight files alone, without Contents.json.
-    static bool writeAppIconsetFiles(const ImageSet &images, const QString &folder);
+    static bool writeAppIconsetFiles(const ImageSet &images, const QString &folder, Write mode = Write::Durable);
     static QByteArray appIconsetContents();
 };

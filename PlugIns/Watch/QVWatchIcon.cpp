@@ -413,8 +413,9 @@ void QVWatchIcon::exportAt(Export kind, const QString &destination, ExportComple
         }
         const auto images = state->exportImages();
         return QVStagedDestination::writeStaged(path, [&](const QString &folder) {
-            return kind == Export::WatchIconset ? QVWatchExportWriter::writeAppIconset(images, folder)
-                                                : QVWatchExportWriter::writeWatchIcons(images, folder);
+            constexpr auto scratch = QVWatchExportWriter::Write::Scratch;
+            return kind == Export::WatchIconset ? QVWatchExportWriter::writeAppIconset(images, folder, scratch)
+                                                : QVWatchExportWriter::writeWatchIcons(images, folder, scratch);
         });
     }, std::move(completion));
 }

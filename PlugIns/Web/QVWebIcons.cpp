@@ -160,8 +160,9 @@ void QVWebIcons::exportAt(Export kind, const QString &destination, ExportComplet
     d->core.runExport(path, [state, kind, path] {
         const QVWebExportWriter::ImageSet images = state->exportImages();
         return QVStagedDestination::writeStaged(path, [&](const QString &staging) {
-            return kind == Export::WebClips ? QVWebExportWriter::writeWebClips(images, staging)
-                                            : QVWebExportWriter::writeFavicon(images, staging);
+            constexpr auto scratch = QVWebExportWriter::Write::Scratch;
+            return kind == Export::WebClips ? QVWebExportWriter::writeWebClips(images, staging, scratch)
+                                            : QVWebExportWriter::writeFavicon(images, staging, scratch);
         });
     }, std::move(completion));
 }
