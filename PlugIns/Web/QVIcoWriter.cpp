@@ -1,10 +1,12 @@
 #include "QVIcoWriter.h"
 
+#include "Dispatch.h"
 #include "QVPngEncoder.h"
 
 #include <QLoggingCategory>
 #include <QtEndian>
 
+#include <atomic>
 #include <cstring>
 
 Q_LOGGING_CATEGORY(lcIcoWriter, "tandrel.renderer.web.ico")
@@ -71,23 +73,27 @@ QByteArray QVIcoWriter::encode(const QList<Entry> &entries)
         qCWarning(lcIcoWriter, "an icon file holds 1 to 65535 images, not %lld", static_cast<long long>(entries.size()));
         return {};
     }
-    QList<QByteArray> data;
-    data.reserve(entries.size());
     for (const Entry &entry : entries) {
         if (!fits(entry.image)) {
             qCWarning(lcIcoWriter, "no icon entry for a %d x %d image (1 to %d pixels a side)", entry.image.width(),
                       entry.image.height(), kMaxSide);
             return {};
         }
-        // 32-bit RGBA like the bitmap entries, opaque or not: some icon readers take nothing else.
-        QByteArray bytes = entry.encoding == Encoding::Png ? QVPngEncoder::encode(entry.image, 2835, true)
-                                                           : bitmapEntry(entry.image);
-        if (bytes.isEmpty()) {
-            qCWarning(lcIcoWriter, "cannot encode the %d x %d icon entry", entry.image.width(), entry.image.height());
-            return {};
-        }
-        data.append(std::move(bytes));
     }
+    // The entries side by side: they are independent, and the large ones take most of the time.
+    QList<QByteArray> data(entries.size());
+    std::atomic<bool> failed{false};
+    platform::concurrentFor(entries.size(), [&](qsizetype i) {
+        const Entry &entry = entries[i];
+        // 32-bit RGBA like the bitmap entries, opaque or not: some icon readers take nothing else.
+        data[i] = entry.encoding == Encoding::Png ? QVPngEncoder::encode(entry.image, 2835, true) : bitmapEntry(entry.image);
+        if (data[i].isEmpty()) {
+            qCWarning(lcIcoWriter, "cannot encode the %d x %d icon entry", entry.image.width(), entry.image.height());
+            failed = true;
+        }
+    });
+    if (failed)
+        return {};
 
     const qsizetype directorySize = kHeaderSize + kDirectoryEntrySize * entries.size();
     qsizetype total = directorySize;

@@ -76,19 +76,22 @@ bool QVWebExportWriter::writeWebClips(const ImageSet &images, const QString &fol
 
 QByteArray QVWebExportWriter::faviconIco(const ImageSet &images)
 {
-    QList<QVIcoWriter::Entry> entries;
-    for (const IcoEntry &entry : kFaviconEntries) {
+    // Each entry converted on its own, side by side.
+    QList<QVIcoWriter::Entry> entries(qsizetype(kFaviconEntries.size()));
+    const bool converted = QVExportFailure::concurrentAll(entries.size(), [&](qsizetype i) {
+        const IcoEntry &entry = kFaviconEntries[size_t(i)];
         const QImage bitmap = sizedBitmap(images[entry.slot], entry.pixels, kFaviconName);
         if (bitmap.isNull())
-            return {};
+            return false;
         const QImage srgb = platform::convertToColorSpace(bitmap, platform::sRGBColorSpace());
         if (srgb.isNull()) {
             QVExportFailure::report(QStringLiteral("cannot convert the %1-pixel favicon entry to sRGB").arg(entry.pixels));
-            return {};
+            return false;
         }
-        entries.append({srgb, entry.encoding});
-    }
-    return QVIcoWriter::encode(entries);
+        entries[i] = {srgb, entry.encoding};
+        return true;
+    });
+    return converted ? QVIcoWriter::encode(entries) : QByteArray();
 }
 
 bool QVWebExportWriter::writeFavicon(const ImageSet &images, const QString &folder, Write mode)
