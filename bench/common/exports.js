@@ -6,12 +6,16 @@
 //
 // Each export's file set is read off render-host's own output (a first, untimed run): every
 // file's name, pixel size and form (PNG with or without alpha, icns chunks, ico entries; other
-// files such as Contents.json are copied), so every peer makes what the exporter makes.
+// files such as Contents.json are copied) and the colour space of its pixels (the ICC profile a
+// PNG carries, which each peer converts the source's pixels to and attaches), so every peer
+// makes what the exporter makes and the bytes are compared on the same pixels.
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const crypto = require('crypto');
+const zlib = require('zlib');
 const { makeSource, median } = require('./source.js');
 
 const here = __dirname;
@@ -19,6 +23,28 @@ const here = __dirname;
 const isPng = (b) => b.length >= 26 && b.readUInt32BE(0) === 0x89504e47;
 // PNG colour types 4 and 6 carry alpha.
 const pngInfo = (b) => ({ size: b.readUInt32BE(16), alpha: (b[25] & 4) !== 0 });
+
+// The ICC profile of a PNG (its iCCP chunk: a name, a NUL, the method byte, the deflated
+// profile), or null for one that has none (an sRGB chunk or nothing: sRGB).
+function pngProfile(b) {
+  for (let at = 8; at + 12 <= b.length;) {
+    const length = b.readUInt32BE(at), type = b.toString('latin1', at + 4, at + 8);
+    if (type === 'iCCP') {
+      const body = b.subarray(at + 8, at + 8 + length);
+      return zlib.inflateSync(body.subarray(body.indexOf(0) + 2));
+    }
+    if (type === 'IDAT') return null;
+    at += 12 + length;
+  }
+  return null;
+}
+
+// Where the profile is kept for the peers: one file per distinct profile in `dir`.
+function profileFile(profile, dir) {
+  const file = path.join(dir, `profile-${crypto.createHash('sha256').update(profile).digest('hex').slice(0, 16)}.icc`);
+  if (!fs.existsSync(file)) fs.writeFileSync(file, profile);
+  return file;
+}
 
 function icnsChunks(b) {
   const chunks = [];
@@ -41,15 +67,19 @@ function icoEntries(b) {
   return entries;
 }
 
-// What render-host wrote at `item` (a file or a folder), as the peers' manifest.
-function manifestOf(item) {
+// What render-host wrote at `item` (a file or a folder), as the peers' manifest; the profiles
+// of its PNGs go into `profiles` (a folder).
+function manifestOf(item, profiles) {
   const files = fs.statSync(item).isDirectory()
     ? fs.readdirSync(item, { recursive: true }).map(String).filter((f) => fs.statSync(path.join(item, f)).isFile())
     : [''];
   return files.map((rel) => {
     const bytes = fs.readFileSync(rel ? path.join(item, rel) : item);
     const name = rel || path.basename(item);
-    if (isPng(bytes)) return { path: name, kind: 'png', ...pngInfo(bytes) };
+    if (isPng(bytes)) {
+      const profile = pngProfile(bytes);
+      return { path: name, kind: 'png', ...pngInfo(bytes), ...(profile ? { icc: profileFile(profile, profiles) } : {}) };
+    }
     if (name.endsWith('.icns')) return { path: name, kind: 'icns', chunks: icnsChunks(bytes) };
     if (name.endsWith('.ico')) return { path: name, kind: 'ico', entries: icoEntries(bytes) };
     return { path: name, kind: 'copy', raw: bytes.toString('base64') };
@@ -62,11 +92,11 @@ function bytesOf(item) {
   return fs.readdirSync(item).reduce((sum, f) => sum + bytesOf(path.join(item, f)), 0);
 }
 
-// The manifest as lines the shell peer reads: "png SIZE ALPHA PATH", "icns PATH SIZE...",
+// The manifest as lines the shell peer reads: "png SIZE ALPHA PATH [PROFILE]", "icns PATH SIZE...",
 // "ico PATH SIZE:PNG...", "copy PATH FILE" (the file holding the bytes to copy).
 function vipsJobs(manifest, staticDir) {
   return manifest.map((item, i) => {
-    if (item.kind === 'png') return `png ${item.size} ${item.alpha ? 1 : 0} ${item.path}`;
+    if (item.kind === 'png') return `png ${item.size} ${item.alpha ? 1 : 0} ${item.path}${item.icc ? ` ${item.icc}` : ''}`;
     if (item.kind === 'icns') {
       const sizes = [...new Set(item.chunks.filter((c) => c.size).map((c) => c.size))];
       return `icns ${item.path} ${sizes.join(' ')}`;
@@ -109,6 +139,7 @@ function peersFor(manifest, context) {
   fs.writeFileSync(jobsFile, vipsJobs(manifest, file(`static-${kind}`)));
   const node = process.execPath;
   const sharpPeer = path.join(here, 'sharp-peer.js');
+  const notes = [];
   const list = [
     { who: 'sharp', out: file(`sharp-${kind}`), env: (cores) => ({ UV_THREADPOOL_SIZE: String(cores) }),
       argv: [node, sharpPeer, peers, source, manifestFile, file(`sharp-${kind}`)] },
@@ -124,11 +155,17 @@ function peersFor(manifest, context) {
     list.push({ who: 'png2icons', out: file(`png2icons-${kind}`),
       argv: [path.join(peers, '.bin', 'png2icons'), source, path.join(file(`png2icons-${kind}`), 'source'), '-icns'] });
   }
+  // The favicons package writes sRGB pixels whatever it is given: it makes the same files only
+  // where the export's are sRGB too.
   if (plugin === 'QVWebRenderer') {
-    list.push({ who: 'favicons', out: file(`favicons-${kind}`),
-      argv: [node, path.join(here, 'favicons-peer.js'), peers, source, kind, file(`favicons-${kind}`)] });
+    if (manifest.some((item) => item.icc)) {
+      notes.push('favicons left out: it cannot write pixels in the files\' colour profile');
+    } else {
+      list.push({ who: 'favicons', out: file(`favicons-${kind}`),
+        argv: [node, path.join(here, 'favicons-peer.js'), peers, source, kind, file(`favicons-${kind}`)] });
+    }
   }
-  return { list, manifestFile };
+  return { list, manifestFile, notes };
 }
 
 // rows: [name, plug-in, --export, the item render-host writes (from the source "source.png")].
@@ -160,8 +197,9 @@ async function benchmark(title, rows, options) {
       console.log(`  ${name}: skipped, render-host failed: ${first.stderr.trim().split('\n').pop()}`);
       continue;
     }
-    const manifest = manifestOf(path.join(hostOut, item));
-    const { list, manifestFile } = peersFor(manifest, { source, work, kind, peers, plugin });
+    const manifest = manifestOf(path.join(hostOut, item), work);
+    const { list, manifestFile, notes } = peersFor(manifest, { source, work, kind, peers, plugin });
+    for (const note of notes) console.log(`  ${name}: ${note}`);
     fs.writeFileSync(manifestFile, JSON.stringify(manifest));
     const commands = [{ who: 'render-host', out: hostOut, argv: hostArgv, bytes: path.join(hostOut, item) }];
     for (const peer of list) {

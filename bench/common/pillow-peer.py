@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The Pillow peer: the source decoded once, then every file of the set that a manifest describes
-(see sharp-peer.js) scaled with Pillow's Lanczos filter and saved as PNG, on a thread pool as wide
+(see sharp-peer.js) scaled with Pillow's Lanczos filter, converted to the file's ICC profile where
+the manifest names one (ImageCms, which attaches it), and saved as PNG, on a thread pool as wide
 as the cores this process may use (Pillow lets go of the interpreter lock while it resizes and
 compresses). icns and ico containers are packed here from the PNGs (and, for ico, bitmaps).
 
@@ -14,7 +15,7 @@ import struct
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
-from PIL import Image
+from PIL import Image, ImageCms
 
 source_path, manifest_path, out_dir = sys.argv[1:4]
 with open(manifest_path, encoding='utf-8') as f:
@@ -35,9 +36,30 @@ def scaled(size, alpha=True):
     return image
 
 
-def png(size, alpha=True):
+SRGB = ImageCms.createProfile('sRGB')
+transforms = {}
+
+
+def converted(image, icc):
+    """The pixels converted from sRGB to the profile at path `icc`, and the profile's bytes."""
+    key = (icc, image.mode)
+    if key not in transforms:
+        with open(icc, 'rb') as f:
+            data = f.read()
+        profile = ImageCms.ImageCmsProfile(io.BytesIO(data))
+        transforms[key] = (ImageCms.buildTransform(SRGB, profile, image.mode, image.mode), data)
+    transform, data = transforms[key]
+    return ImageCms.applyTransform(image, transform), data
+
+
+def png(size, alpha=True, icc=None):
     out = io.BytesIO()
-    scaled(size, alpha).save(out, 'PNG')
+    image = scaled(size, alpha)
+    if icc:
+        image, profile = converted(image, icc)
+        image.save(out, 'PNG', icc_profile=profile)
+    else:
+        image.save(out, 'PNG')
     return out.getvalue()
 
 
@@ -79,7 +101,7 @@ def ico(entries):
 
 def make(item):
     if item['kind'] == 'png':
-        data = png(item['size'], item['alpha'])
+        data = png(item['size'], item['alpha'], item.get('icc'))
     elif item['kind'] == 'icns':
         data = icns(item['chunks'])
     elif item['kind'] == 'ico':

@@ -2,8 +2,9 @@
 // manifest describes (the names, pixel sizes and forms of what render-host wrote for one export)
 // scaled from those pixels with sharp's Lanczos-3, all side by side, with libvips' thread pool
 // and Node's worker pool both at the number of cores this process may use (the benchmark sets
-// UV_THREADPOOL_SIZE). PNG files keep alpha or are flattened onto white as the manifest says;
-// icns and ico containers are packed here (sharp writes neither). With --adaptive the PNGs use
+// UV_THREADPOOL_SIZE). PNG files keep alpha or are flattened onto white as the manifest says,
+// and where it names an ICC profile their pixels are converted to it and it is attached
+// (withIccProfile); icns and ico containers are packed here (sharp writes neither). With --adaptive the PNGs use
 // adaptive filtering at level 6: the bytes the benchmark holds render-host's sets against.
 //   node sharp-peer.js PEERS_NODE_MODULES SOURCE.png MANIFEST.json OUTPUT_DIR [--adaptive]
 'use strict';
@@ -21,9 +22,10 @@ async function main() {
   const { data, info } = await sharp(input).raw().toBuffer({ resolveWithObject: true });
   const source = () => sharp(data, { raw: { width: info.width, height: info.height, channels: info.channels } });
 
-  function png(px, alpha) {
+  function png(px, alpha, icc) {
     let pipeline = source().resize(px, px, { kernel: 'lanczos3' });
     if (!alpha) pipeline = pipeline.flatten({ background: '#ffffff' });
+    if (icc) pipeline = pipeline.withIccProfile(icc);
     return pipeline.png(pngOptions).toBuffer();
   }
 
@@ -76,7 +78,7 @@ async function main() {
     const file = path.join(outDir, item.path);
     fs.mkdirSync(path.dirname(file), { recursive: true });
     let bytes;
-    if (item.kind === 'png') bytes = await png(item.size, item.alpha);
+    if (item.kind === 'png') bytes = await png(item.size, item.alpha, item.icc);
     else if (item.kind === 'ico') bytes = await ico(item.entries);
     else if (item.kind === 'icns') bytes = await icns(item.chunks);
     else bytes = Buffer.from(item.raw, 'base64');
