@@ -1,11 +1,18 @@
 #include "QVCompositionRoot.h"
 
+#include "QVConnectionManager.h"
+#include "QVTouchDeviceManager.h"
+
 QVShellServices QVCompositionRoot::services()
 {
     QVShellServices services;
-    // No later subsystem stands yet: every hook stays empty, so the shell keeps their commands
-    // disabled and calls nothing. Each one sets its hooks here as it is built, for example
+    // Hooks a subsystem has not set stay empty, so the shell keeps their commands disabled and
+    // calls nothing. Each one sets its hooks here as it is built, for example
     //   services.makeAboutWC = [] { return std::make_unique<QVAboutWC>(); };
+
+    // The device link.
+    services.clearAllPairings = [] { QVTouchDeviceManager::sharedManager().clearAll(); };
+    services.searchServices = [] { QVConnectionManager::sharedConnectionManager()->searchServices(); };
     return services;
 }
 

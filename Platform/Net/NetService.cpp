@@ -203,23 +203,23 @@ void NetServicePrivate::finish()
 {
     stop();
     const bool resolved = anyAnswer;
-    if (resolved) {
-        hostName = pendingHost;
-        port = pendingPort;
-        addresses = pendingAddresses;
-        txt = pendingTxt;
-    }
     const QString error = lastError.isEmpty() ? QStringLiteral("no answer") : lastError;
     // Reported from the event loop: a receiver may resolve again, stop or remove things, none of
-    // which may happen inside avahi's callback or the caller's call.
+    // which may happen inside avahi's callback or the caller's call. The results show from the
+    // report on, so nobody sees them before the receivers have been told.
     const unsigned reported = generation;
     QMetaObject::invokeMethod(q, [this, reported, resolved, error] {
         if (reported != generation || !resolvers.empty())
             return;
-        if (resolved)
+        if (resolved) {
+            hostName = pendingHost;
+            port = pendingPort;
+            addresses = pendingAddresses;
+            txt = pendingTxt;
             Q_EMIT q->didResolveAddress(q);
-        else
+        } else {
             Q_EMIT q->didNotResolve(q, error);
+        }
     }, Qt::QueuedConnection);
 }
 
