@@ -2,6 +2,7 @@
 
 #include "QVConnectionManager.h"
 #include "QVTouchDeviceManager.h"
+#include "QVTouchWC.h"
 
 QVShellServices QVCompositionRoot::services()
 {
@@ -13,6 +14,7 @@ QVShellServices QVCompositionRoot::services()
     // The device link.
     services.clearAllPairings = [] { QVTouchDeviceManager::sharedManager().clearAll(); };
     services.searchServices = [] { QVConnectionManager::sharedConnectionManager()->searchServices(); };
+    services.makeTouchWC = [] { return std::make_unique<QVTouchWC>(); };
     return services;
 }
 

@@ -57,6 +57,14 @@ inline std::unique_ptr<FakeCompanion> startFake(FakeCompanion::Options options)
     return fake;
 }
 
+// Waits until a manager that has started browsing lists nothing: the daemon may still be
+// withdrawing the devices of an earlier test (of this program or another one).
+inline bool waitForNoServices(const QVConnectionManager &manager)
+{
+    QTest::qWait(300);
+    return QTest::qWaitFor([&manager] { return manager.serviceList().isEmpty(); }, 10000);
+}
+
 // The manager's notifications, in the order posted.
 struct Posts {
     explicit Posts(QVConnectionManager *manager)

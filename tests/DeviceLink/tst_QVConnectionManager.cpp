@@ -81,8 +81,9 @@ void tst_QVConnectionManager::initTestCase()
 void tst_QVConnectionManager::bothTypesFoundResolvedProbedRemoved()
 {
     QVConnectionManager manager;
-    Posts posts(&manager);
     manager.searchServices();
+    QVERIFY(waitForNoServices(manager));
+    Posts posts(&manager);
     FakeCompanion::Options options = optionsFor("types");
     options.model = QStringLiteral("iPad");
     auto fake = startFake(options);
