@@ -23,6 +23,19 @@ const QString kTDTIDKey = QStringLiteral("TDTID");
 
 QVConnectionManager *sharedManager = nullptr;
 
+// Starts `socket` towards the first of the service's addresses whose attempt can start; those
+// that cannot are logged.
+bool connectToService(platform::LineSocket *socket, const platform::NetService *service)
+{
+    for (const QHostAddress &address : service->addresses()) {
+        QString error;
+        if (socket->connectToAddress(address, service->port(), &error))
+            return true;
+        qCWarning(lcConnectionManager) << error;
+    }
+    return false;
+}
+
 void destroySharedManager()
 {
     // Before the application object goes, while the event loop's machinery (which Avahi's poll
@@ -123,15 +136,7 @@ void QVConnectionManager::serviceResolved(platform::NetService *service)
     // The probe has a connection of its own: a request on the device's connection is never
     // cut short by it.
     auto *probe = new platform::LineSocket(this);
-    bool started = false;
-    for (const QHostAddress &address : service->addresses()) {
-        QString error;
-        if (probe->connectToAddress(address, service->port(), &error)) {
-            started = true;
-            break;
-        }
-        qCWarning(lcConnectionManager) << error;
-    }
+    const bool started = connectToService(probe, service);
     probe->disconnect();
     probe->deleteLater();
     if (started)
@@ -150,16 +155,7 @@ QVConnectionManager::Connection *QVConnectionManager::openConnection(const QStri
                                                                      platform::NetService *service)
 {
     auto *socket = new platform::LineSocket(this);
-    bool started = false;
-    for (const QHostAddress &address : service->addresses()) {
-        QString error;
-        if (socket->connectToAddress(address, service->port(), &error)) {
-            started = true;
-            break;
-        }
-        qCWarning(lcConnectionManager) << error;
-    }
-    if (!started) {
+    if (!connectToService(socket, service)) {
         socket->deleteLater();
         return nullptr;
     }

@@ -52,6 +52,13 @@ QPixmap picture(const QString &name)
     return platform::bundleImage(platform::kMainBundlePrefix, name);
 }
 
+// A pending item: what the sidebar keeps of a service found.
+QVariantMap pendingItem(const QVTouchService &service)
+{
+    return {{QStringLiteral("Name"), service.name}, {QStringLiteral("Type"), service.model},
+            {kTDTID, service.deviceIdentifier}, {QStringLiteral("Service"), QVariant::fromValue(quint64(service.identity))}};
+}
+
 // The sidebar's picture of a device: the iPad only for exactly "iPad", selected or not.
 QString cellPictureName(const QString &key, bool selected)
 {
@@ -228,7 +235,6 @@ void QVTouchWC::windowDidLoad()
     outline->setFrameShape(QFrame::NoFrame);
     outline->setSelectionMode(QAbstractItemView::SingleSelection);
     outline->setSelectionBehavior(QAbstractItemView::SelectRows);
-    outline->setFocusPolicy(Qt::NoFocus);
     outline->setAutoFillBackground(false);
     outline->viewport()->setAutoFillBackground(false);
     outline->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -269,10 +275,8 @@ void QVTouchWC::windowDidLoad()
     // The lists as they are now: every service found (none skipped yet), every device paired.
     QList<QVariantMap> pending;
     if (m_manager) {
-        for (const QVTouchService &service : m_manager->touchServices()) {
-            pending.append({{QStringLiteral("Name"), service.name}, {QStringLiteral("Type"), service.model},
-                            {kTDTID, service.deviceIdentifier}, {QStringLiteral("Service"), QVariant::fromValue(quint64(service.identity))}});
-        }
+        for (const QVTouchService &service : m_manager->touchServices())
+            pending.append(pendingItem(service));
     }
     const QList<QVariantMap> paired = m_registry->pairedDevices();
     if (!pending.isEmpty()) {
@@ -564,8 +568,7 @@ void QVTouchWC::serviceCountDidChange()
             m_manager->sendData(" ", QVRequestWriter::GetDeviceInformation, identifier);
             continue;
         }
-        list.append({{QStringLiteral("Name"), service.name}, {QStringLiteral("Type"), service.model},
-                     {kTDTID, identifier}, {QStringLiteral("Service"), QVariant::fromValue(quint64(service.identity))}});
+        list.append(pendingItem(service));
     }
 
     QVariantMap item;
@@ -728,8 +731,7 @@ void QVTouchWC::deviceInformationArrived(const QString &identifier, const QVaria
     const QJsonDocument document = QJsonDocument::fromJson(response.value(QStringLiteral("body")).toByteArray(), &error);
     if (error.error != QJsonParseError::NoError)
         qCWarning(lcTouchWindow, "%s", qPrintable(error.errorString()));
-    ui->chooseDeviceLabel->setText(text("Connection"));
-    showChooseDeviceView();
+    // Only a record taken says the device is paired; anything else leaves the window as it is.
     if (!document.isObject())
         return;
     const QVariantMap record = document.object().toVariantMap();
@@ -743,6 +745,8 @@ void QVTouchWC::deviceInformationArrived(const QString &identifier, const QVaria
         return;
     }
     m_registry->addDeviceToList(record);
+    ui->chooseDeviceLabel->setText(text("Connection"));
+    showChooseDeviceView();
 
     if (m_model->isShown(QVTouchListModel::kPair)) {
         const QList<QVariantMap> paired = m_model->children(QVTouchListModel::kPair);

@@ -20,7 +20,9 @@
 //     sent it, whatever row is selected when it comes; a record is taken only when its "ID" is
 //     the identifier of the connection it came on;
 //   - show markup: every text of a device is plain text.
-// A device that sends its record again replaces its row under "Pair" instead of adding one.
+// A device that sends its record again replaces its row under "Pair" instead of adding one; a
+// record that is not taken (not JSON, not its own) changes nothing on screen: only a device
+// really paired is announced as such.
 // The passcode is never logged; the cells are cleared once it is sent and at every reply.
 //
 // The controller and its window stay for the process; closing the window hides it, and the
@@ -113,7 +115,7 @@ private:
     void makeRowViews(const QModelIndex &parent, int first, int last);
     QWidget *makeCell(const QModelIndex &index) const;
 
-    // The Parts of the sidebar that move.
+    // The sidebar's rows that come and go, animated.
     void insertItemsSliding(const QString &group, int index, const QList<QVariantMap> &items);
     void removeItemsSliding(const QString &group, const QList<int> &rows);
     void insertGroupFading(const QString &group, int index, const QList<QVariantMap> &items);

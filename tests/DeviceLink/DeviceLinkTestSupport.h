@@ -41,6 +41,19 @@ inline void installTexts()
         QCoreApplication::installTranslator(texts);
 }
 
+// The options of a fake device with a name and an identifier no earlier fake of this run had:
+// the daemon may still be taking an earlier one's services away.
+inline FakeCompanion::Options fakeOptions(const char *what)
+{
+    static int made = 0;
+    ++made;
+    FakeCompanion::Options options;
+    const QString tag = QStringLiteral("%1 %2-%3").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid()).arg(made);
+    options.name = QStringLiteral("Fake ") + tag;
+    options.identifier = QStringLiteral("ID-") + QString(tag).replace(QLatin1Char(' '), QLatin1Char('-'));
+    return options;
+}
+
 // A fake device, started and published (false when it could not be).
 inline std::unique_ptr<FakeCompanion> startFake(FakeCompanion::Options options)
 {

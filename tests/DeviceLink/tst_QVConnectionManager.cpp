@@ -21,15 +21,9 @@ using namespace DeviceLinkTest;
 
 namespace {
 
-// A name and an identifier no earlier fake of this run had: the daemon may still be taking
-// an earlier one's services away.
 FakeCompanion::Options optionsFor(const char *what)
 {
-    static int made = 0;
-    ++made;
-    FakeCompanion::Options options;
-    options.name = QStringLiteral("Fake %1 %2-%3").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid()).arg(made);
-    options.identifier = QStringLiteral("ID-%1-%2-%3").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid()).arg(made);
+    FakeCompanion::Options options = fakeOptions(what);
     options.publishWorkAfterInformation = false;
     return options;
 }
@@ -58,6 +52,8 @@ class tst_QVConnectionManager : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
+    void cleanup();
     void bothTypesFoundResolvedProbedRemoved();
     void threeRequestsAsTheDeviceReceivesThem();
     void repliesCarryTheirDeviceAndRequest();
@@ -68,6 +64,14 @@ private Q_SLOTS:
     void requestWhileAReplyIsComingGoesOnANewConnection();
     void probeNeverCutsARequest();
     void unknownDeviceWritesNothing();
+
+private:
+    // A fake device with these options, started and listed by the manager.
+    std::unique_ptr<FakeCompanion> startListed(const FakeCompanion::Options &options);
+
+    // Each test's own manager, browsing from a daemon with no devices left of an earlier test.
+    std::unique_ptr<QVConnectionManager> m_manager;
+    std::unique_ptr<Posts> m_posts;
 };
 
 void tst_QVConnectionManager::initTestCase()
@@ -78,12 +82,32 @@ void tst_QVConnectionManager::initTestCase()
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
 }
 
+void tst_QVConnectionManager::init()
+{
+    m_manager = std::make_unique<QVConnectionManager>();
+    m_manager->searchServices();
+    QVERIFY(waitForNoServices(*m_manager));
+    m_posts = std::make_unique<Posts>(m_manager.get());
+}
+
+void tst_QVConnectionManager::cleanup()
+{
+    m_posts.reset();
+    m_manager.reset();
+}
+
+std::unique_ptr<FakeCompanion> tst_QVConnectionManager::startListed(const FakeCompanion::Options &options)
+{
+    auto fake = startFake(options);
+    if (fake && !listed(*m_manager, *fake))
+        fake.reset();
+    return fake;
+}
+
 void tst_QVConnectionManager::bothTypesFoundResolvedProbedRemoved()
 {
-    QVConnectionManager manager;
-    manager.searchServices();
-    QVERIFY(waitForNoServices(manager));
-    Posts posts(&manager);
+    QVConnectionManager &manager = *m_manager;
+    Posts &posts = *m_posts;
     FakeCompanion::Options options = optionsFor("types");
     options.model = QStringLiteral("iPad");
     auto fake = startFake(options);
@@ -122,12 +146,10 @@ void tst_QVConnectionManager::bothTypesFoundResolvedProbedRemoved()
 
 void tst_QVConnectionManager::threeRequestsAsTheDeviceReceivesThem()
 {
-    QVConnectionManager manager;
-    Posts posts(&manager);
-    manager.searchServices();
-    auto fake = startFake(optionsFor("requests"));
+    QVConnectionManager &manager = *m_manager;
+    Posts &posts = *m_posts;
+    auto fake = startListed(optionsFor("requests"));
     QVERIFY(fake);
-    QVERIFY(listed(manager, *fake));
     const QString id = fake->options().identifier;
     const QString uuid = QVServiceFunctions::UUID();
     const QByteArray head = "Agent: Tandrel\r\nVersion: 1.0.0\r\nTDID: " + uuid.toLatin1() + "\r\n";
@@ -153,12 +175,10 @@ void tst_QVConnectionManager::threeRequestsAsTheDeviceReceivesThem()
 
 void tst_QVConnectionManager::repliesCarryTheirDeviceAndRequest()
 {
-    QVConnectionManager manager;
-    Posts posts(&manager);
-    manager.searchServices();
-    auto fake = startFake(optionsFor("replies"));
+    QVConnectionManager &manager = *m_manager;
+    Posts &posts = *m_posts;
+    auto fake = startListed(optionsFor("replies"));
     QVERIFY(fake);
-    QVERIFY(listed(manager, *fake));
     const QString id = fake->options().identifier;
 
     manager.sendData("4321", QVRequestWriter::PasscodeCheck, id);
@@ -192,14 +212,12 @@ void tst_QVConnectionManager::repliesCarryTheirDeviceAndRequest()
 
 void tst_QVConnectionManager::closeTakesTheConnectionOutFirst()
 {
-    QVConnectionManager manager;
-    Posts posts(&manager);
-    manager.searchServices();
+    QVConnectionManager &manager = *m_manager;
+    Posts &posts = *m_posts;
     FakeCompanion::Options options = optionsFor("close");
     options.closeAfterReply = true;
-    auto fake = startFake(options);
+    auto fake = startListed(options);
     QVERIFY(fake);
-    QVERIFY(listed(manager, *fake));
     const QString id = options.identifier;
     QList<bool> connectedWhenTold;
     const int token = platform::NotificationCenter::defaultCenter().addObserver(
@@ -238,14 +256,12 @@ void tst_QVConnectionManager::faultsPostNothing()
     QFETCH(uint, request);
     QFETCH(bool, connectionEnds);
 
-    QVConnectionManager manager;
-    Posts posts(&manager);
-    manager.searchServices();
+    QVConnectionManager &manager = *m_manager;
+    Posts &posts = *m_posts;
     FakeCompanion::Options options = optionsFor("fault");
     options.fault = fault;
-    auto fake = startFake(options);
+    auto fake = startListed(options);
     QVERIFY(fake);
-    QVERIFY(listed(manager, *fake));
     const QString id = options.identifier;
 
     manager.sendData(request == 0 ? QByteArray("4321") : QByteArray(" "), request, id);
@@ -266,14 +282,12 @@ void tst_QVConnectionManager::faultsPostNothing()
 
 void tst_QVConnectionManager::slowTrickleStillAnswers()
 {
-    QVConnectionManager manager;
-    Posts posts(&manager);
-    manager.searchServices();
+    QVConnectionManager &manager = *m_manager;
+    Posts &posts = *m_posts;
     FakeCompanion::Options options = optionsFor("slow");
     options.fault = FakeCompanion::Fault::SlowTrickle;
-    auto fake = startFake(options);
+    auto fake = startListed(options);
     QVERIFY(fake);
-    QVERIFY(listed(manager, *fake));
 
     QElapsedTimer clock;
     clock.start();
@@ -286,14 +300,12 @@ void tst_QVConnectionManager::slowTrickleStillAnswers()
 
 void tst_QVConnectionManager::requestWhileAReplyIsComingGoesOnANewConnection()
 {
-    QVConnectionManager manager;
-    Posts posts(&manager);
-    manager.searchServices();
+    QVConnectionManager &manager = *m_manager;
+    Posts &posts = *m_posts;
     FakeCompanion::Options options = optionsFor("again");
     options.fault = FakeCompanion::Fault::UnaskedReply;
-    auto fake = startFake(options);
+    auto fake = startListed(options);
     QVERIFY(fake);
-    QVERIFY(listed(manager, *fake));
     const QString id = options.identifier;
 
     // The device answers the wrong passcode, then says "200" unasked: the second is no reply to
@@ -312,9 +324,8 @@ void tst_QVConnectionManager::requestWhileAReplyIsComingGoesOnANewConnection()
     // A request written while the last reply is still coming goes on a connection of its own.
     FakeCompanion::Options silentOptions = optionsFor("silent");
     silentOptions.fault = FakeCompanion::Fault::NoReply;
-    auto silent = startFake(silentOptions);
+    auto silent = startListed(silentOptions);
     QVERIFY(silent);
-    QVERIFY(listed(manager, *silent));
     manager.sendData("1111", QVRequestWriter::PasscodeCheck, silentOptions.identifier);
     QTRY_COMPARE(silent->requests.size(), 1);
     manager.sendData("2222", QVRequestWriter::PasscodeCheck, silentOptions.identifier);
@@ -325,14 +336,12 @@ void tst_QVConnectionManager::requestWhileAReplyIsComingGoesOnANewConnection()
 
 void tst_QVConnectionManager::probeNeverCutsARequest()
 {
-    QVConnectionManager manager;
-    Posts posts(&manager);
-    manager.searchServices();
+    QVConnectionManager &manager = *m_manager;
+    Posts &posts = *m_posts;
     FakeCompanion::Options options = optionsFor("probe");
     options.fault = FakeCompanion::Fault::SlowTrickle;
-    auto fake = startFake(options);
+    auto fake = startListed(options);
     QVERIFY(fake);
-    QVERIFY(listed(manager, *fake));
 
     // The device record trickles in over a few seconds; meanwhile a second service with the same
     // identifier appears, resolves and is probed.

@@ -27,16 +27,6 @@ using namespace DeviceLinkTest;
 
 namespace {
 
-FakeCompanion::Options optionsFor(const char *what)
-{
-    static int made = 0;
-    ++made;
-    FakeCompanion::Options options;
-    options.name = QStringLiteral("Pairing %1 %2-%3").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid()).arg(made);
-    options.identifier = QStringLiteral("PAIR-%1-%2-%3").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid()).arg(made);
-    return options;
-}
-
 QVPasscodeCellView *cell(const char *name)
 {
     for (QWidget *widget : QApplication::allWidgets()) {
@@ -144,7 +134,7 @@ bool tst_QVTouchPairing::openWindowOn(const FakeCompanion &fake)
 
 void tst_QVTouchPairing::rightPasscodePairs()
 {
-    auto fake = startFake(optionsFor("right"));
+    auto fake = startFake(fakeOptions("right"));
     QVERIFY(fake);
     QVERIFY(openWindowOn(*fake));
     QCOMPARE(m_controller->contentView(), QVTouchWC::ContentView::Pending);
@@ -186,7 +176,7 @@ void tst_QVTouchPairing::rightPasscodePairs()
 
 void tst_QVTouchPairing::wrongPasscodeDoesNot()
 {
-    auto fake = startFake(optionsFor("wrong"));
+    auto fake = startFake(fakeOptions("wrong"));
     QVERIFY(fake);
     QVERIFY(openWindowOn(*fake));
     typePasscode(QStringLiteral("4321"));
@@ -206,13 +196,13 @@ void tst_QVTouchPairing::wrongPasscodeDoesNot()
 void tst_QVTouchPairing::readyDeviceWaitsForItsPasscode()
 {
     // A device whose service says "working" from the start.
-    FakeCompanion::Options options = optionsFor("ready");
+    FakeCompanion::Options options = fakeOptions("ready");
     options.mode = QStringLiteral("working");
     auto fake = startFake(options);
     QVERIFY(fake);
     QVERIFY(openWindowOn(*fake));
     // Service-list changes (another device comes) do not ask it.
-    auto other = startFake(optionsFor("other"));
+    auto other = startFake(fakeOptions("other"));
     QVERIFY(other);
     QTRY_VERIFY_WITH_TIMEOUT(listedPending(*m_controller, *other), 15000);
     QVERIFY(listedPending(*m_controller, *fake));
@@ -262,7 +252,7 @@ void tst_QVTouchPairing::faultsNeverPair()
     QFETCH(QString, passcode);
     QFETCH(QStringList, expectedRequests);
 
-    FakeCompanion::Options options = optionsFor("fault");
+    FakeCompanion::Options options = fakeOptions("fault");
     options.fault = fault;
     if (!faultOn.isEmpty())
         options.faultOn = {faultOn};
@@ -285,7 +275,7 @@ void tst_QVTouchPairing::faultsNeverPair()
 
 void tst_QVTouchPairing::slowDeviceStillPairs()
 {
-    FakeCompanion::Options options = optionsFor("slow");
+    FakeCompanion::Options options = fakeOptions("slow");
     options.fault = FakeCompanion::Fault::SlowTrickle;
     auto fake = startFake(options);
     QVERIFY(fake);
@@ -298,7 +288,7 @@ void tst_QVTouchPairing::twoServicesOfOneDevice()
 {
     // Two services with one identifier (the Part's "listed twice"): either pairs the device, and
     // the probes of the second never cut the exchange of the first.
-    FakeCompanion::Options options = optionsFor("twice");
+    FakeCompanion::Options options = fakeOptions("twice");
     options.duplicateName = options.name + QStringLiteral(" (2)");
     auto fake = startFake(options);
     QVERIFY(fake);

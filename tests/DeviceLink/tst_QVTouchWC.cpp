@@ -546,10 +546,14 @@ void tst_QVTouchWC::recordsTakenAndRefused()
     if (logged)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
     manager.reply(QStringLiteral("ID-A"), 2, QStringLiteral("200"), body);
-    // The choose view with "Connection" comes whatever the record.
-    QCOMPARE(controller->contentView(), QVTouchWC::ContentView::Choose);
-    QCOMPARE(child<QLabel>(*controller, "chooseDeviceLabel")->text(),
-             QStringLiteral("The device is paired. Choose it in the list to see its details."));
+    // Only a record taken is announced; anything else leaves the passcode entry as it was.
+    if (paired) {
+        QCOMPARE(controller->contentView(), QVTouchWC::ContentView::Choose);
+        QCOMPARE(child<QLabel>(*controller, "chooseDeviceLabel")->text(),
+                 QStringLiteral("The device is paired. Choose it in the list to see its details."));
+    } else {
+        QCOMPARE(controller->contentView(), QVTouchWC::ContentView::Pending);
+    }
     QCOMPARE(m_registry->isPaired(QStringLiteral("ID-A")), paired);
     QVERIFY(!m_registry->isPaired(QStringLiteral("ID-B")));
     QCOMPARE(controller->topLevelItems().contains(QVTouchListModel::kPair), paired);
