@@ -18,6 +18,7 @@
 #include "Strings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
@@ -75,11 +76,15 @@ int main(int argc, char *argv[])
     // The English texts stand in for any language the application has no table for, as the
     // development language does.
     if (!platform::installTranslations(platform::kMainBundlePrefix)) {
-        auto *english = new QTranslator(&application);
-        if (english->load(platform::resourcePath(platform::kMainBundlePrefix, QStringLiteral("i18n/Tandrel_en.qm"))))
-            QCoreApplication::installTranslator(english);
-        else
-            delete english;
+        // Every table of the main bundle has its English file (the shell's, the device link's).
+        const QDir tables(platform::resourcePath(platform::kMainBundlePrefix, QStringLiteral("i18n")));
+        for (const QString &table : tables.entryList({QStringLiteral("*_en.qm")}, QDir::Files)) {
+            auto *english = new QTranslator(&application);
+            if (english->load(tables.filePath(table)))
+                QCoreApplication::installTranslator(english);
+            else
+                delete english;
+        }
     }
     // The application ends when its document window closes, not when its last window does.
     QApplication::setQuitOnLastWindowClosed(false);
