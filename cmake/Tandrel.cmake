@@ -160,5 +160,7 @@ function(tandrel_add_fuzzer name)
     COMMAND ${name} -max_total_time=${F_SECONDS} -print_final_stats=1 "-artifact_prefix=${work}/"
             ${F_ARGS} "${work}/corpus" ${seeds})
   math(EXPR timeout "${F_SECONDS} * 3 + 60")
-  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout})
+  # The code under test logs every input it refuses; millions of inputs would fill the log.
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout}
+    ENVIRONMENT "QT_LOGGING_RULES=*.debug=false\\;*.info=false\\;*.warning=false")
 endfunction()
