@@ -17,8 +17,8 @@
 // Use: fill an HttpRequest, send() it, and connect to the task's signals. Every task ends with
 // exactly one finished() (also when the request was refused before it started: then on a later
 // turn of the event loop) and deletes itself afterwards; cancel() ends it early with
-// HttpError::Cancelled. A session may have many tasks at once; destroying the session aborts
-// them (their finished() then reports Cancelled).
+// HttpError::Cancelled. A session may have many tasks at once; destroying the session ends the
+// ones still running without a finished(), as whoever waits for them goes with the session.
 //
 // Threading: the session, its tasks and every signal live on the thread that made the session
 // (the main thread): progress and completion arrive there.
