@@ -7,6 +7,7 @@
 #include "QVAppDelegate.h"
 #include "QVAppSettings.h"
 #include "QVApplicationService.h"
+#include "QVBundleInfo.h"
 #include "QVDocumentWC.h"
 #include "QVFeedbackFunctions.h"
 #include "QVMainVC.h"
@@ -68,10 +69,11 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tandrel"));
-    QApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
+    QApplication::setApplicationVersion(QVBundleInfo::shortVersionString());
     QApplication::setDesktopFileName(QLatin1String(kQVDesktopFileName));
-    // What the feedback window reports besides the name and version.
-    application.setProperty(kQVApplicationBuildProperty, QStringLiteral(TANDREL_BUILD));
+    // What the feedback window reports besides the name and version: the build the About window
+    // shows.
+    application.setProperty(kQVApplicationBuildProperty, QVBundleInfo::bundleVersion());
     application.setProperty(kQVApplicationIdentifierProperty, QLatin1String(kQVApplicationID));
     // The English texts stand in for any language the application has no table for, as the
     // development language does.

@@ -116,12 +116,17 @@ bool HttpTask::followRedirect()
     if (++m_redirects > HttpSession::kMaximumRedirects) {
         m_error = HttpError::Transport;
         m_errorString = QStringLiteral("too many redirects");
+        m_networkError = QNetworkReply::TooManyRedirectsError;
         return false;
     }
-    if (target.scheme() != m_request.url.scheme()
-        || !HttpSession::isAllowedAddress(target, m_request.allowLoopbackHttp)) {
+    if (target.scheme() != m_request.url.scheme()) {
         m_error = HttpError::RefusedAddress;
-        m_errorString = QStringLiteral("redirect refused");
+        m_errorString = QStringLiteral("redirected to another scheme");
+        return false;
+    }
+    if (!HttpSession::isAllowedAddress(target, m_request.allowLoopbackHttp)) {
+        m_error = HttpError::RefusedAddress;
+        m_errorString = QStringLiteral("redirected to an address refused");
         return false;
     }
     // As browsers do: 303, and 301 or 302 after a POST, go on with a GET without the body.
@@ -186,15 +191,20 @@ void HttpTask::complete()
         if (status.isValid() && !isTransportError(m_reply->error())) {
             reply.statusCode = status.toInt();
             reply.body = std::move(m_body);
+            reply.url = m_url;
+            reply.headers = m_reply->rawHeaderPairs();
         } else {
             m_error = HttpError::Transport;
             m_errorString = m_reply->errorString();
+            m_networkError = m_reply->error();
         }
     } else if (m_error == HttpError::None) {
         m_error = HttpError::Transport;
     }
     reply.error = m_error;
     reply.errorString = m_errorString;
+    if (m_error == HttpError::Transport)
+        reply.networkError = m_networkError;
     if (m_error != HttpError::None)
         qCDebug(lcHttp).noquote() << "request ended without an answer:" << m_errorString;
 

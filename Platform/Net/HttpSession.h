@@ -17,8 +17,8 @@
 // Use: fill an HttpRequest, send() it, and connect to the task's signals. Every task ends with
 // exactly one finished() (also when the request was refused before it started: then on a later
 // turn of the event loop) and deletes itself afterwards; cancel() ends it early with
-// HttpError::Cancelled. A session may have many tasks at once; destroying the session aborts
-// them (their finished() then reports Cancelled).
+// HttpError::Cancelled. A session may have many tasks at once; destroying the session ends the
+// ones still running without a finished(), as whoever waits for them goes with the session.
 //
 // Threading: the session, its tasks and every signal live on the thread that made the session
 // (the main thread): progress and completion arrive there.
@@ -27,6 +27,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QSslCertificate>
@@ -37,7 +38,6 @@
 #include <utility>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 class QTimer;
 
 namespace platform {
@@ -73,6 +73,25 @@ struct HttpReply {
     QByteArray body;
     // For logs: what went wrong, in the transport's words.
     QString errorString;
+    // Where the answer came from: the request's address, or the last redirect's; empty when
+    // error is not None.
+    QUrl url;
+    // The answer's headers as sent; empty when error is not None.
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    // For Transport: the transport's own code, which tells a computer that is not connected
+    // (no name lookup, no route) from a server that refused or could not be trusted; NoError
+    // for every other error.
+    QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
+
+    // The first header named `name` (in any case); empty when there is none.
+    QByteArray header(QByteArrayView name) const
+    {
+        for (const auto &[key, value] : headers) {
+            if (name.compare(key, Qt::CaseInsensitive) == 0)
+                return value;
+        }
+        return {};
+    }
 };
 
 class PLATFORMNET_EXPORT HttpTask : public QObject {
@@ -112,6 +131,7 @@ private:
     int m_redirects = 0;
     HttpError m_error = HttpError::None;
     QString m_errorString;
+    QNetworkReply::NetworkError m_networkError = QNetworkReply::NoError;
     bool m_done = false;
 };
 

@@ -39,7 +39,13 @@ HttpReply run(HttpSession &session, const HttpRequest &request, HttpTask **taskO
     QTest::qWait(20);
     if (finishedCount > 1)
         qWarning("finished() more than once");
-    return reply.value_or(HttpReply{HttpError::Cancelled, -1, {}, QStringLiteral("none")});
+    if (!reply) {
+        reply.emplace();
+        reply->error = HttpError::Cancelled;
+        reply->statusCode = -1;
+        reply->errorString = QStringLiteral("none");
+    }
+    return *reply;
 }
 
 HttpRequest requestTo(const FakeFeedbackService &service, const QString &path = QStringLiteral("/x"))
@@ -103,6 +109,8 @@ void tst_HttpSession::answers()
     QCOMPARE(reply.error, HttpError::None);
     QCOMPARE(reply.statusCode, status);
     QCOMPARE(reply.body, body);
+    QCOMPARE(reply.header("content-type"), QByteArray("application/json"));
+    QCOMPARE(reply.url, request.url);
 
     QCOMPARE(service.requests().size(), 1);
     const FakeFeedbackService::Request seen = service.requests().at(0);
@@ -211,6 +219,7 @@ void tst_HttpSession::reset()
     const HttpReply reply = run(session, requestTo(service));
     QCOMPARE(reply.error, HttpError::Transport);
     QCOMPARE(reply.statusCode, 0);
+    QVERIFY(reply.networkError != QNetworkReply::NoError);
     QVERIFY(!service.requests().isEmpty());
 }
 
@@ -277,6 +286,7 @@ void tst_HttpSession::redirects()
     if (reply.error == HttpError::None) {
         QCOMPARE(reply.statusCode, 200);
         QCOMPARE(service.requests().last().target, QByteArray("/next"));
+        QCOMPARE(reply.url.path(), QStringLiteral("/next"));
     }
 }
 
