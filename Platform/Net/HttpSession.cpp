@@ -53,7 +53,7 @@ void HttpTask::start(QNetworkAccessManager *manager, const QList<QSslCertificate
     connect(m_idle, &QTimer::timeout, this, [this] {
         fail(HttpError::TimedOut, QStringLiteral("timed out"));
     });
-    if (!HttpSession::isAllowedAddress(m_request.url, m_request.allowLoopbackHttp)) {
+    if (!HttpSession::isAllowedAddress(m_request.url, m_request)) {
         m_error = HttpError::RefusedAddress;
         m_errorString = QStringLiteral("address refused");
         QTimer::singleShot(0, this, &HttpTask::complete);
@@ -124,7 +124,7 @@ bool HttpTask::followRedirect()
         m_errorString = QStringLiteral("redirected to another scheme");
         return false;
     }
-    if (!HttpSession::isAllowedAddress(target, m_request.allowLoopbackHttp)) {
+    if (!HttpSession::isAllowedAddress(target, m_request)) {
         m_error = HttpError::RefusedAddress;
         m_errorString = QStringLiteral("redirected to an address refused");
         return false;
@@ -250,14 +250,15 @@ bool HttpSession::isLoopbackHost(const QString &host)
     return address.setAddress(host) && address.isLoopback();
 }
 
-bool HttpSession::isAllowedAddress(const QUrl &url, bool allowLoopbackHttp)
+bool HttpSession::isAllowedAddress(const QUrl &url, const HttpRequest &request)
 {
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return true;
-    return scheme == QLatin1String("http") && allowLoopbackHttp && isLoopbackHost(url.host());
+    return scheme == QLatin1String("http")
+           && (request.allowPlainHttp || (request.allowLoopbackHttp && isLoopbackHost(url.host())));
 }
 
 } // namespace platform

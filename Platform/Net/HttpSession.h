@@ -2,9 +2,9 @@
 // platform::HttpSession: HTTP requests over QNetworkAccessManager with the bounds every caller of
 // ours wants, so that no peer can make a request hang, grow without limit or leave TLS:
 //
-//   - addresses: https always; plain http only to a loopback host (127.0.0.0/8, ::1,
-//     "localhost") and only when the request allows it; every other scheme is refused before
-//     anything is sent.
+//   - addresses: https always; plain http only when the request allows it: to a loopback host
+//     (127.0.0.0/8, ::1, "localhost"), or to any host for a caller that only shows what it gets;
+//     every other scheme is refused before anything is sent.
 //   - certificates are always checked (an invalid one ends the request); a session may trust
 //     certificates of its own besides the system's (tests trust their own).
 //   - redirects are followed only to the same scheme, to an address the request could have had
@@ -54,6 +54,9 @@ struct HttpRequest {
     qint64 maximumReplySize = 1024 * 1024;
     // Plain http is accepted for a loopback host when this is set (a local service, tests).
     bool allowLoopbackHttp = false;
+    // Plain http is accepted for any host when this is set: only for answers that are shown and
+    // never run or trusted (the help window's pages, whose server is a setting).
+    bool allowPlainHttp = false;
 };
 
 enum class HttpError {
@@ -150,8 +153,8 @@ public:
     // Starts the request. The task belongs to the session until it has finished.
     HttpTask *send(const HttpRequest &request);
 
-    // Whether the request may go to `url`: https, or http to a loopback host when allowed.
-    static bool isAllowedAddress(const QUrl &url, bool allowLoopbackHttp);
+    // Whether `request` may go to `url`: https, or http as the request allows.
+    static bool isAllowedAddress(const QUrl &url, const HttpRequest &request);
     static bool isLoopbackHost(const QString &host);
 
 private:

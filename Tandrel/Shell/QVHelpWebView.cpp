@@ -153,8 +153,8 @@ platform::HttpTask *QVHelpWebView::fetch(const QUrl &url)
     request.headers = {{"User-Agent", "Tandrel/" + QVBundleInfo::shortVersionString().toUtf8()}};
     request.timeout = kTransferTimeout;
     request.maximumReplySize = kMaximumReplySize;
-    // A help server on this computer (a local copy of the pages, the tests') may be plain HTTP.
-    request.allowLoopbackHttp = true;
+    // The help server is a setting and may be plain HTTP; its pages are shown, never run.
+    request.allowPlainHttp = true;
     return m_session->send(request);
 }
 

@@ -154,6 +154,14 @@ void tst_HttpSession::refusedAddresses()
     QVERIFY(HttpSession::isLoopbackHost(QStringLiteral("LocalHost")));
     QVERIFY(!HttpSession::isLoopbackHost(QStringLiteral("128.0.0.1")));
     QVERIFY(!HttpSession::isLoopbackHost(QStringLiteral("localhost.example")));
+
+    // A request that only shows what it gets may use plain http to any host, and still no
+    // other scheme.
+    HttpRequest shown;
+    shown.allowPlainHttp = true;
+    QVERIFY(HttpSession::isAllowedAddress(QUrl(QStringLiteral("http://192.0.2.1/")), shown));
+    QVERIFY(!HttpSession::isAllowedAddress(QUrl(QStringLiteral("ftp://192.0.2.1/")), shown));
+    QVERIFY(!HttpSession::isAllowedAddress(QUrl(QStringLiteral("http://192.0.2.1/")), HttpRequest()));
 }
 
 // An answer slower than the time-out ends the request soon after the time-out, not the answer.
