@@ -1,11 +1,14 @@
 #include "QVCompositionRoot.h"
 
 #include "QVAboutWC.h"
+#include "QVConnectionManager.h"
 #include "QVFeedbackController.h"
 #include "QVHelpWC.h"
 #include "QVIconInfoWC.h"
 #include "QVPreferencesWC.h"
 #include "QVRateController.h"
+#include "QVTouchDeviceManager.h"
+#include "QVTouchWC.h"
 #include "QVUserDefaultsKeys.h"
 
 #include "Defaults.h"
@@ -43,6 +46,10 @@ QVShellServices QVCompositionRoot::services()
     services.setAppID = [](const QString &appID) { QVFeedbackController::sharedFeedback()->setAppID(appID); };
     services.setAppUID = [](const QString &appUID) { QVFeedbackController::sharedFeedback()->setAppUID(appUID); };
     services.showFeedbackPanel = [] { QVFeedbackController::sharedFeedback()->showFeedbackPanel(); };
+    // The device link.
+    services.clearAllPairings = [] { QVTouchDeviceManager::sharedManager().clearAll(); };
+    services.searchServices = [] { QVConnectionManager::sharedConnectionManager()->searchServices(); };
+    services.makeTouchWC = [] { return std::make_unique<QVTouchWC>(); };
     return services;
 }
 

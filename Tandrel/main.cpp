@@ -7,6 +7,7 @@
 #include "QVAppDelegate.h"
 #include "QVAppSettings.h"
 #include "QVApplicationService.h"
+#include "QVBundleInfo.h"
 #include "QVDocumentWC.h"
 #include "QVFeedbackFunctions.h"
 #include "QVMainVC.h"
@@ -18,6 +19,7 @@
 #include "Strings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
@@ -67,19 +69,24 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tandrel"));
-    QApplication::setApplicationVersion(QStringLiteral(TANDREL_VERSION));
+    QApplication::setApplicationVersion(QVBundleInfo::shortVersionString());
     QApplication::setDesktopFileName(QLatin1String(kQVDesktopFileName));
-    // What the feedback window reports besides the name and version.
-    application.setProperty(kQVApplicationBuildProperty, QStringLiteral(TANDREL_BUILD));
+    // What the feedback window reports besides the name and version: the build the About window
+    // shows.
+    application.setProperty(kQVApplicationBuildProperty, QVBundleInfo::bundleVersion());
     application.setProperty(kQVApplicationIdentifierProperty, QLatin1String(kQVApplicationID));
     // The English texts stand in for any language the application has no table for, as the
     // development language does.
     if (!platform::installTranslations(platform::kMainBundlePrefix)) {
-        auto *english = new QTranslator(&application);
-        if (english->load(platform::resourcePath(platform::kMainBundlePrefix, QStringLiteral("i18n/Tandrel_en.qm"))))
-            QCoreApplication::installTranslator(english);
-        else
-            delete english;
+        // Every table of the main bundle has its English file (the shell's, the device link's).
+        const QDir tables(platform::resourcePath(platform::kMainBundlePrefix, QStringLiteral("i18n")));
+        for (const QString &table : tables.entryList({QStringLiteral("*_en.qm")}, QDir::Files)) {
+            auto *english = new QTranslator(&application);
+            if (english->load(tables.filePath(table)))
+                QCoreApplication::installTranslator(english);
+            else
+                delete english;
+        }
     }
     // The application ends when its document window closes, not when its last window does.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -125,3 +125,42 @@ function(tandrel_add_renderer name)
   tandrel_add_plugin(${name} ${sources} "${qrc_cpp}")
   target_link_libraries(${name} PRIVATE QVRenderCommon QVExportDialogs QVKit PlatformCore Qt6::Widgets)
 endfunction()
+
+# tandrel_add_fuzzer(NAME SOURCES... [INCLUDES dirs...] [LIBS ...] [ARGS libFuzzer options...]
+#                    [SECONDS s])
+# A libFuzzer target (clang, -fsanitize=fuzzer, with the build's sanitizers) and its smoke run:
+# a CTest test labelled "fuzz" that fuzzes for SECONDS (60) from the corpus folder
+# tests/fuzz/corpus/NAME when there is one, inside the test sandbox. Only with TANDREL_FUZZ;
+# the target "fuzzers" builds them all (scripts/test --fuzz-smoke).
+function(tandrel_add_fuzzer name)
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;INCLUDES;LIBS;ARGS" ${ARGN})
+  if(NOT F_SECONDS)
+    set(F_SECONDS 60)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  tandrel_target_defaults(${name})
+  target_include_directories(${name} PRIVATE ${F_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${TANDREL_TEST_BIN_DIR}" BUILD_WITH_INSTALL_RPATH OFF)
+  if(NOT TARGET fuzzers)
+    add_custom_target(fuzzers)
+  endif()
+  add_dependencies(fuzzers ${name})
+  set(work "${CMAKE_BINARY_DIR}/fuzz/${name}")
+  set(corpus "${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name}")
+  set(seeds)
+  if(IS_DIRECTORY "${corpus}")
+    set(seeds "${corpus}")
+  endif()
+  file(MAKE_DIRECTORY "${work}/corpus")
+  add_test(NAME ${name}
+    COMMAND ${name} -max_total_time=${F_SECONDS} -print_final_stats=1 "-artifact_prefix=${work}/"
+            ${F_ARGS} "${work}/corpus" ${seeds})
+  math(EXPR timeout "${F_SECONDS} * 3 + 60")
+  # The code under test logs every input it refuses; millions of inputs would fill the log.
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout}
+    ENVIRONMENT "QT_LOGGING_RULES=*.debug=false\\;*.info=false\\;*.warning=false")
+endfunction()

@@ -53,7 +53,7 @@ void HttpTask::start(QNetworkAccessManager *manager, const QList<QSslCertificate
     connect(m_idle, &QTimer::timeout, this, [this] {
         fail(HttpError::TimedOut, QStringLiteral("timed out"));
     });
-    if (!HttpSession::isAllowedAddress(m_request.url, m_request.allowLoopbackHttp)) {
+    if (!HttpSession::isAllowedAddress(m_request.url, m_request)) {
         m_error = HttpError::RefusedAddress;
         m_errorString = QStringLiteral("address refused");
         QTimer::singleShot(0, this, &HttpTask::complete);
@@ -116,12 +116,17 @@ bool HttpTask::followRedirect()
     if (++m_redirects > HttpSession::kMaximumRedirects) {
         m_error = HttpError::Transport;
         m_errorString = QStringLiteral("too many redirects");
+        m_networkError = QNetworkReply::TooManyRedirectsError;
         return false;
     }
-    if (target.scheme() != m_request.url.scheme()
-        || !HttpSession::isAllowedAddress(target, m_request.allowLoopbackHttp)) {
+    if (target.scheme() != m_request.url.scheme()) {
         m_error = HttpError::RefusedAddress;
-        m_errorString = QStringLiteral("redirect refused");
+        m_errorString = QStringLiteral("redirected to another scheme");
+        return false;
+    }
+    if (!HttpSession::isAllowedAddress(target, m_request)) {
+        m_error = HttpError::RefusedAddress;
+        m_errorString = QStringLiteral("redirected to an address refused");
         return false;
     }
     // As browsers do: 303, and 301 or 302 after a POST, go on with a GET without the body.
@@ -186,15 +191,20 @@ void HttpTask::complete()
         if (status.isValid() && !isTransportError(m_reply->error())) {
             reply.statusCode = status.toInt();
             reply.body = std::move(m_body);
+            reply.url = m_url;
+            reply.headers = m_reply->rawHeaderPairs();
         } else {
             m_error = HttpError::Transport;
             m_errorString = m_reply->errorString();
+            m_networkError = m_reply->error();
         }
     } else if (m_error == HttpError::None) {
         m_error = HttpError::Transport;
     }
     reply.error = m_error;
     reply.errorString = m_errorString;
+    if (m_error == HttpError::Transport)
+        reply.networkError = m_networkError;
     if (m_error != HttpError::None)
         qCDebug(lcHttp).noquote() << "request ended without an answer:" << m_errorString;
 
@@ -240,14 +250,15 @@ bool HttpSession::isLoopbackHost(const QString &host)
     return address.setAddress(host) && address.isLoopback();
 }
 
-bool HttpSession::isAllowedAddress(const QUrl &url, bool allowLoopbackHttp)
+bool HttpSession::isAllowedAddress(const QUrl &url, const HttpRequest &request)
 {
     if (!url.isValid() || url.host().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return true;
-    return scheme == QLatin1String("http") && allowLoopbackHttp && isLoopbackHost(url.host());
+    return scheme == QLatin1String("http")
+           && (request.allowPlainHttp || (request.allowLoopbackHttp && isLoopbackHost(url.host())));
 }
 
 } // namespace platform

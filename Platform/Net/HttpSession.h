@@ -2,9 +2,9 @@
 // platform::HttpSession: HTTP requests over QNetworkAccessManager with the bounds every caller of
 // ours wants, so that no peer can make a request hang, grow without limit or leave TLS:
 //
-//   - addresses: https always; plain http only to a loopback host (127.0.0.0/8, ::1,
-//     "localhost") and only when the request allows it; every other scheme is refused before
-//     anything is sent.
+//   - addresses: https always; plain http only when the request allows it: to a loopback host
+//     (127.0.0.0/8, ::1, "localhost"), or to any host for a caller that only shows what it gets;
+//     every other scheme is refused before anything is sent.
 //   - certificates are always checked (an invalid one ends the request); a session may trust
 //     certificates of its own besides the system's (tests trust their own).
 //   - redirects are followed only to the same scheme, to an address the request could have had
@@ -17,8 +17,8 @@
 // Use: fill an HttpRequest, send() it, and connect to the task's signals. Every task ends with
 // exactly one finished() (also when the request was refused before it started: then on a later
 // turn of the event loop) and deletes itself afterwards; cancel() ends it early with
-// HttpError::Cancelled. A session may have many tasks at once; destroying the session aborts
-// them (their finished() then reports Cancelled).
+// HttpError::Cancelled. A session may have many tasks at once; destroying the session ends the
+// ones still running without a finished(), as whoever waits for them goes with the session.
 //
 // Threading: the session, its tasks and every signal live on the thread that made the session
 // (the main thread): progress and completion arrive there.
@@ -27,6 +27,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QSslCertificate>
@@ -37,7 +38,6 @@
 #include <utility>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 class QTimer;
 
 namespace platform {
@@ -54,6 +54,9 @@ struct HttpRequest {
     qint64 maximumReplySize = 1024 * 1024;
     // Plain http is accepted for a loopback host when this is set (a local service, tests).
     bool allowLoopbackHttp = false;
+    // Plain http is accepted for any host when this is set: only for answers that are shown and
+    // never run or trusted (the help window's pages, whose server is a setting).
+    bool allowPlainHttp = false;
 };
 
 enum class HttpError {
@@ -73,6 +76,25 @@ struct HttpReply {
     QByteArray body;
     // For logs: what went wrong, in the transport's words.
     QString errorString;
+    // Where the answer came from: the request's address, or the last redirect's; empty when
+    // error is not None.
+    QUrl url;
+    // The answer's headers as sent; empty when error is not None.
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    // For Transport: the transport's own code, which tells a computer that is not connected
+    // (no name lookup, no route) from a server that refused or could not be trusted; NoError
+    // for every other error.
+    QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
+
+    // The first header named `name` (in any case); empty when there is none.
+    QByteArray header(QByteArrayView name) const
+    {
+        for (const auto &[key, value] : headers) {
+            if (name.compare(key, Qt::CaseInsensitive) == 0)
+                return value;
+        }
+        return {};
+    }
 };
 
 class PLATFORMNET_EXPORT HttpTask : public QObject {
@@ -112,6 +134,7 @@ private:
     int m_redirects = 0;
     HttpError m_error = HttpError::None;
     QString m_errorString;
+    QNetworkReply::NetworkError m_networkError = QNetworkReply::NoError;
     bool m_done = false;
 };
 
@@ -130,8 +153,8 @@ public:
     // Starts the request. The task belongs to the session until it has finished.
     HttpTask *send(const HttpRequest &request);
 
-    // Whether the request may go to `url`: https, or http to a loopback host when allowed.
-    static bool isAllowedAddress(const QUrl &url, bool allowLoopbackHttp);
+    // Whether `request` may go to `url`: https, or http as the request allows.
+    static bool isAllowedAddress(const QUrl &url, const HttpRequest &request);
     static bool isLoopbackHost(const QString &host);
 
 private:

@@ -20,12 +20,8 @@ QRect popupFrame(const QRect &anchor, const QSize &size, PopupEdge edge, const Q
     else if (!putBelow && !roomAbove && roomBelow)
         putBelow = true;
 
-    QPoint origin(anchor.left() + (anchor.width() - size.width()) / 2, putBelow ? below : above);
-    if (area.isValid()) {
-        origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() - size.width() + 1)));
-        origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1)));
-    }
-    return QRect(origin, size);
+    const QRect frame(QPoint(anchor.left() + (anchor.width() - size.width()) / 2, putBelow ? below : above), size);
+    return area.isValid() ? movedInside(frame, area) : frame;
 }
 
 QRect popupFrame(const QWidget *anchor, const QSize &size, PopupEdge edge)
@@ -35,6 +31,13 @@ QRect popupFrame(const QWidget *anchor, const QSize &size, PopupEdge edge)
     const QScreen *screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
     return popupFrame(QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()), size, edge, area);
+}
+
+QRect movedInside(const QRect &frame, const QRect &area)
+{
+    return QRect(QPoint(std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)),
+                        std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1))),
+                 frame.size());
 }
 
 } // namespace platform

@@ -26,4 +26,9 @@ PLATFORMWIDGETS_EXPORT QRect popupFrame(const QRect &anchor, const QSize &size, 
 // it has none).
 PLATFORMWIDGETS_EXPORT QRect popupFrame(const QWidget *anchor, const QSize &size, PopupEdge edge);
 
+// `frame` moved no further than it must to lie wholly inside `area` (a window kept on its
+// screen, a pop-up moved along it); one larger than the area has its top left corner at the
+// area's.
+PLATFORMWIDGETS_EXPORT QRect movedInside(const QRect &frame, const QRect &area);
+
 } // namespace platform

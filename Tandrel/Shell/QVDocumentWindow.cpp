@@ -3,6 +3,7 @@
 #include "QVDocumentWindowDelegate.h"
 
 #include "Defaults.h"
+#include "PopupPlacement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,8 +12,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
-
-#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcDocumentWindow, "tandrel.shell.window")
 
@@ -43,14 +42,6 @@ QRect parseFrame(const QString &text)
             return QRect();
     }
     return QRect(values[0], values[1], values[2], values[3]);
-}
-
-// Where `frame` goes to be wholly inside `area`, moved no further than it must; where it is
-// larger than the area, its top left corner (with the title bar) is the area's.
-QPoint cornerOnScreen(const QRect &frame, const QRect &area)
-{
-    return QPoint(std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)),
-                  std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
 }
 
 } // namespace
@@ -138,7 +129,7 @@ void QVDocumentWindow::keepFrameOnScreen()
         m_keepFrameOnScreen = false;
         m_frameCorner.reset();
     }
-    const QPoint corner = cornerOnScreen(meant, screen->availableGeometry());
+    const QPoint corner = platform::movedInside(meant, screen->availableGeometry()).topLeft();
     if (corner != frame.topLeft())
         move(corner);
 }
@@ -229,7 +220,7 @@ bool QVDocumentWindow::restoreFrame()
     resize(stored.size());
     // move() places the frame (title bar included), as the window manager shows it. Its edges
     // are known once it is shown; then it is fitted again.
-    m_frameCorner = cornerOnScreen(stored, home->availableGeometry());
+    m_frameCorner = platform::movedInside(stored, home->availableGeometry()).topLeft();
     move(*m_frameCorner);
     m_keepFrameOnScreen = true;
     return true;

@@ -2,16 +2,18 @@
 
 #include "QVBundleInfo.h"
 
+#include "HttpSession.h"
+
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
-#include <QNetworkRequest>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextDocument>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcHelpView, "tandrel.shell.help")
 
@@ -71,7 +73,7 @@ QString decodedText(const QByteArray &body, const QString &contentType)
 
 QVHelpWebView::QVHelpWebView(QWidget *parent)
     : QTextBrowser(parent)
-    , m_manager(new QNetworkAccessManager(this))
+    , m_session(new platform::HttpSession(this))
 {
     // Links are the owner's to follow.
     setOpenLinks(false);
@@ -125,99 +127,63 @@ void QVHelpWebView::loadPage(const QUrl &url)
         failPage(url, QNetworkReply::ProtocolUnknownError, false);
         return;
     }
-    m_pageReply = get(url);
-    QNetworkReply *reply = m_pageReply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { pageFinished(reply); });
+    m_pageTask = fetch(url);
+    connect(m_pageTask, &platform::HttpTask::finished, this,
+            [this, url](const platform::HttpReply &reply) { pageFinished(url, reply); });
 }
 
 void QVHelpWebView::stopLoading()
 {
     m_renderTimer.stop();
-    const QList<QNetworkReply *> replies = m_fetches.keys();
-    m_fetches.clear();
-    m_pageReply = nullptr;
+    QList<platform::HttpTask *> tasks = m_pendingResources.values();
     m_pendingResources.clear();
-    for (QNetworkReply *reply : replies) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
+    if (m_pageTask)
+        tasks.append(std::exchange(m_pageTask, nullptr));
+    for (platform::HttpTask *task : tasks) {
+        // Nothing of a fetch stopped here reaches the view.
+        task->disconnect(this);
+        task->cancel();
     }
 }
 
-QNetworkReply *QVHelpWebView::get(const QUrl &url)
+platform::HttpTask *QVHelpWebView::fetch(const QUrl &url)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaximumRedirects);
-    request.setTransferTimeout(kTransferTimeout);
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QStringLiteral("Tandrel/%1").arg(QVBundleInfo::shortVersionString()));
-    QNetworkReply *reply = m_manager->get(request);
-    m_fetches.insert(reply, Fetch{{}, url.scheme().toLower(), false});
-
-    // Each refusal aborts the reply, which finishes it at once; nothing of it is used then.
-    auto refuse = [this, reply](const char *why) {
-        auto fetch = m_fetches.find(reply);
-        if (fetch == m_fetches.end() || fetch->refused)
-            return;
-        qCWarning(lcHelpView, "%s: %s", qPrintable(reply->url().toString()), why);
-        fetch->refused = true;
-        fetch->body.clear();
-        reply->abort();
-    };
-    connect(reply, &QNetworkReply::redirected, this, [this, reply, refuse](const QUrl &target) {
-        const auto fetch = m_fetches.constFind(reply);
-        if (fetch == m_fetches.cend())
-            return;
-        if (target.scheme().toLower() == fetch->scheme)
-            Q_EMIT reply->redirectAllowed();
-        else
-            refuse("redirected to another scheme");
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, refuse] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > kMaximumReplySize)
-            refuse("larger than a help page may be");
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply, refuse] {
-        auto fetch = m_fetches.find(reply);
-        if (fetch == m_fetches.end() || fetch->refused)
-            return;
-        fetch->body += reply->read(kMaximumReplySize + 1 - fetch->body.size());
-        if (fetch->body.size() > kMaximumReplySize)
-            refuse("larger than a help page may be");
-    });
-    return reply;
+    platform::HttpRequest request;
+    request.url = url;
+    request.headers = {{"User-Agent", "Tandrel/" + QVBundleInfo::shortVersionString().toUtf8()}};
+    request.timeout = kTransferTimeout;
+    request.maximumReplySize = kMaximumReplySize;
+    // The help server is a setting and may be plain HTTP; its pages are shown, never run.
+    request.allowPlainHttp = true;
+    return m_session->send(request);
 }
 
-void QVHelpWebView::pageFinished(QNetworkReply *reply)
+void QVHelpWebView::pageFinished(const QUrl &url, const platform::HttpReply &reply)
 {
-    reply->deleteLater();
-    Fetch fetch = m_fetches.take(reply);
-    if (reply != m_pageReply)
-        return;
-    m_pageReply = nullptr;
-    const QUrl requested = reply->request().url();
-    if (fetch.refused) {
-        failPage(requested, QNetworkReply::OperationCanceledError, false);
-        return;
-    }
+    m_pageTask = nullptr;
     // A server that answered with an error status shows its own page, as a browser does; any
-    // other failure (no connection, a failed TLS check, a time-out, a redirect not followed)
-    // shows nothing.
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && status < 400) {
-        qCInfo(lcHelpView, "%s: %s", qPrintable(requested.toString()), qPrintable(reply->errorString()));
-        failPage(requested, reply->error(), isNotConnectedError(reply->error()));
+    // other failure (no connection, a failed TLS check, a time-out, an address or redirect not
+    // followed, a page over the bound) shows nothing.
+    switch (reply.error) {
+    case platform::HttpError::None:
+        showPage(reply.url, reply.body, QString::fromLatin1(reply.header("Content-Type")));
         return;
-    }
-    fetch.body += reply->read(kMaximumReplySize + 1 - fetch.body.size());
-    if (fetch.body.size() > kMaximumReplySize) {
-        qCWarning(lcHelpView, "%s: larger than a help page may be", qPrintable(requested.toString()));
-        failPage(requested, QNetworkReply::OperationCanceledError, false);
+    case platform::HttpError::Transport:
+        qCInfo(lcHelpView, "%s: %s", qPrintable(url.toString()), qPrintable(reply.errorString));
+        failPage(url, reply.networkError, isNotConnectedError(reply.networkError));
         return;
+    case platform::HttpError::TimedOut:
+        qCInfo(lcHelpView, "%s: %s", qPrintable(url.toString()), qPrintable(reply.errorString));
+        break;
+    case platform::HttpError::ReplyTooLarge:
+        qCWarning(lcHelpView, "%s: larger than a help page may be", qPrintable(url.toString()));
+        break;
+    case platform::HttpError::RefusedAddress:
+    case platform::HttpError::Cancelled:
+        qCWarning(lcHelpView, "%s: %s", qPrintable(url.toString()), qPrintable(reply.errorString));
+        break;
     }
-    showPage(reply->url(), fetch.body, reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    failPage(url, QNetworkReply::OperationCanceledError, false);
 }
 
 void QVHelpWebView::showPage(const QUrl &url, const QByteArray &body, const QString &contentType)
@@ -284,23 +250,21 @@ QVariant QVHelpWebView::loadResource(int type, const QUrl &name)
         return asResource(*found);
     if (m_pendingResources.contains(url) || m_failedResources.contains(url))
         return QVariant();
-    m_pendingResources.insert(url);
-    QNetworkReply *reply = get(url);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] { resourceFinished(reply, url); });
+    platform::HttpTask *task = fetch(url);
+    m_pendingResources.insert(url, task);
+    connect(task, &platform::HttpTask::finished, this,
+            [this, url](const platform::HttpReply &reply) { resourceFinished(url, reply); });
     return QVariant();
 }
 
-void QVHelpWebView::resourceFinished(QNetworkReply *reply, const QUrl &url)
+void QVHelpWebView::resourceFinished(const QUrl &url, const platform::HttpReply &reply)
 {
-    reply->deleteLater();
-    Fetch fetch = m_fetches.take(reply);
     m_pendingResources.remove(url);
-    fetch.body += reply->read(kMaximumReplySize + 1 - fetch.body.size());
-    if (fetch.refused || reply->error() != QNetworkReply::NoError || fetch.body.size() > kMaximumReplySize) {
+    if (reply.error != platform::HttpError::None || reply.statusCode >= 400) {
         m_failedResources.insert(url);
         return;
     }
-    m_resources.insert(url, fetch.body);
+    m_resources.insert(url, reply.body);
     m_renderTimer.start();
 }
 

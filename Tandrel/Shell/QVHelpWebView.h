@@ -1,36 +1,44 @@
 #pragma once
 // QVHelpWebView: the help window's page view. A QTextBrowser that shows one page at a time: a page
-// of the help server, fetched over HTTP(S) through its own QNetworkAccessManager, or a page of the
-// main bundle (a "qrc:" URL). A page is shown as a page and never run: the view has no script.
+// of the help server, fetched through an HTTP session of its own (platform::HttpSession: https,
+// or http to a loopback host; certificates checked; redirects only within their scheme), or a
+// page of the main bundle (a "qrc:" URL). A page is shown as a page and never run: the view has
+// no script.
 //
 // What a page may pull in: the images and style sheets it refers to, fetched through the same
-// manager, from the network for a network page (http and https only, never local files) and from
-// the page's own resource folder for a bundle page. Each reply, the page's and every resource's,
-// is bounded (kMaximumReplySize) and has a time-out (kTransferTimeout). A redirect is followed
-// only within its scheme. A reply over the bound, a redirect to another scheme and a failed TLS
-// check (the checks stay on) show nothing from that reply.
+// session, from the network for a network page (never local files) and from the page's own
+// resource folder for a bundle page. Each fetch, the page's and every resource's, is bounded
+// (kMaximumReplySize) and has a time-out (kTransferTimeout: that long without a byte moving). A
+// fetch the session refuses or ends (an address or redirect it may not follow, a reply over
+// the bound, a failed TLS check) shows nothing of it.
 //
 // Links are not followed by the view: anchorClicked() tells its owner, who decides.
 //
-// Threading: main thread only. Ownership: an ordinary widget; its replies are its children and
-// end with it.
+// Threading: main thread only. Ownership: an ordinary widget; its session and fetches are its
+// children and end with it.
 
 #include <QHash>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSet>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 
-class QNetworkAccessManager;
+#include <chrono>
+
+namespace platform {
+class HttpSession;
+class HttpTask;
+struct HttpReply;
+}
 
 class QVHelpWebView : public QTextBrowser {
     Q_OBJECT
 
 public:
     static constexpr qint64 kMaximumReplySize = 4 * 1024 * 1024;
-    static constexpr int kTransferTimeout = 30000; // milliseconds
-    static constexpr int kMaximumRedirects = 10;
+    static constexpr std::chrono::milliseconds kTransferTimeout{30000};
 
     explicit QVHelpWebView(QWidget *parent = nullptr);
     ~QVHelpWebView() override;
@@ -40,12 +48,10 @@ public:
     void loadPage(const QUrl &url);
     // Stops the page's load and every resource load under way.
     void stopLoading();
-    bool isLoading() const { return m_pageReply != nullptr; }
+    bool isLoading() const { return !m_pageTask.isNull(); }
 
     // The page shown (where it came from, after redirects); empty while none is shown.
     QUrl pageURL() const { return m_pageURL; }
-
-    QNetworkAccessManager *networkAccessManager() const { return m_manager; }
 
     // Whether a reply's error means the computer is not connected (no name lookup, no route, no
     // network), as against a server that answered wrongly or could not be trusted.
@@ -62,27 +68,20 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    struct Fetch {
-        QByteArray body;
-        QString scheme;     // redirects must keep it
-        bool refused = false; // over the bound or redirected elsewhere: nothing of it is used
-    };
-
-    QNetworkReply *get(const QUrl &url);
-    void pageFinished(QNetworkReply *reply);
-    void resourceFinished(QNetworkReply *reply, const QUrl &url);
+    platform::HttpTask *fetch(const QUrl &url);
+    void pageFinished(const QUrl &url, const platform::HttpReply &reply);
+    void resourceFinished(const QUrl &url, const platform::HttpReply &reply);
     void showPage(const QUrl &url, const QByteArray &body, const QString &contentType);
     void failPage(const QUrl &url, QNetworkReply::NetworkError error, bool notConnected);
     void render();
 
-    QNetworkAccessManager *m_manager;
-    QNetworkReply *m_pageReply = nullptr;
-    QHash<QNetworkReply *, Fetch> m_fetches;
+    platform::HttpSession *m_session;
+    QPointer<platform::HttpTask> m_pageTask;
     QUrl m_pageURL;
     QString m_html;
     bool m_plainText = false;
     QHash<QUrl, QByteArray> m_resources; // arrived, by resolved URL
-    QSet<QUrl> m_pendingResources;
+    QHash<QUrl, platform::HttpTask *> m_pendingResources; // on their way
     QSet<QUrl> m_failedResources;       // not asked for again on this page
     QTimer m_renderTimer;                // resources that arrive together are laid out once
 };

@@ -103,7 +103,8 @@ inline void whenAlertUp(std::function<void(QDialog *)> answer)
 inline void clickAlertButton(QDialog *window, int tag)
 {
     window->activateWindow();
-    QTest::qWaitForWindowActive(window);
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("the alert window did not become active");
     QVButton *button = window->findChild<QVButton *>(QStringLiteral("button%1").arg(tag));
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());

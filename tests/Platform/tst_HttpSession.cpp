@@ -39,7 +39,13 @@ HttpReply run(HttpSession &session, const HttpRequest &request, HttpTask **taskO
     QTest::qWait(20);
     if (finishedCount > 1)
         qWarning("finished() more than once");
-    return reply.value_or(HttpReply{HttpError::Cancelled, -1, {}, QStringLiteral("none")});
+    if (!reply) {
+        reply.emplace();
+        reply->error = HttpError::Cancelled;
+        reply->statusCode = -1;
+        reply->errorString = QStringLiteral("none");
+    }
+    return *reply;
 }
 
 HttpRequest requestTo(const FakeFeedbackService &service, const QString &path = QStringLiteral("/x"))
@@ -103,6 +109,8 @@ void tst_HttpSession::answers()
     QCOMPARE(reply.error, HttpError::None);
     QCOMPARE(reply.statusCode, status);
     QCOMPARE(reply.body, body);
+    QCOMPARE(reply.header("content-type"), QByteArray("application/json"));
+    QCOMPARE(reply.url, request.url);
 
     QCOMPARE(service.requests().size(), 1);
     const FakeFeedbackService::Request seen = service.requests().at(0);
@@ -146,6 +154,14 @@ void tst_HttpSession::refusedAddresses()
     QVERIFY(HttpSession::isLoopbackHost(QStringLiteral("LocalHost")));
     QVERIFY(!HttpSession::isLoopbackHost(QStringLiteral("128.0.0.1")));
     QVERIFY(!HttpSession::isLoopbackHost(QStringLiteral("localhost.example")));
+
+    // A request that only shows what it gets may use plain http to any host, and still no
+    // other scheme.
+    HttpRequest shown;
+    shown.allowPlainHttp = true;
+    QVERIFY(HttpSession::isAllowedAddress(QUrl(QStringLiteral("http://192.0.2.1/")), shown));
+    QVERIFY(!HttpSession::isAllowedAddress(QUrl(QStringLiteral("ftp://192.0.2.1/")), shown));
+    QVERIFY(!HttpSession::isAllowedAddress(QUrl(QStringLiteral("http://192.0.2.1/")), HttpRequest()));
 }
 
 // An answer slower than the time-out ends the request soon after the time-out, not the answer.
@@ -211,6 +227,7 @@ void tst_HttpSession::reset()
     const HttpReply reply = run(session, requestTo(service));
     QCOMPARE(reply.error, HttpError::Transport);
     QCOMPARE(reply.statusCode, 0);
+    QVERIFY(reply.networkError != QNetworkReply::NoError);
     QVERIFY(!service.requests().isEmpty());
 }
 
@@ -277,6 +294,7 @@ void tst_HttpSession::redirects()
     if (reply.error == HttpError::None) {
         QCOMPARE(reply.statusCode, 200);
         QCOMPARE(service.requests().last().target, QByteArray("/next"));
+        QCOMPARE(reply.url.path(), QStringLiteral("/next"));
     }
 }
 

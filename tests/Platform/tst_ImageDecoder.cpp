@@ -157,6 +157,9 @@ private Q_SLOTS:
                                                  << QSize(1024, 512) << QSize(2048, 1024) << QSizeF(2048, 1024);
         QTest::newRow("jpeg at a reduced scale") << F::save(F::solid(4000, 4000, Qt::red, 3), ".jpg")
                                                  << QSize(1024, 1024) << QSize(4000, 4000) << QSizeF(4000, 4000);
+        // Narrower than the largest reduction: the reduced side must not come out empty.
+        QTest::newRow("jpeg narrower than its reduction") << F::save(F::solid(6, 8196, Qt::red, 3), ".jpg")
+                                                          << QSize(1, 1024) << QSize(6, 8196) << QSizeF(6, 8196);
         // A box of 16384 points is drawn at 1024, never at its own size.
         QTest::newRow("eps of 16384 points") << F::eps("%%BoundingBox: 0 0 16384 16384\n", QRectF(0, 0, 16384, 16384), Qt::red)
                                              << QSize(1024, 1024) << QSize(16384, 16384) << QSizeF(16384, 16384);

@@ -1,3 +1,4 @@
+#include "InterfaceTestSupport.h"
 #include "QVAudioSlider.h"
 #include "QVAudioSliderDelegate.h"
 #include "QVSlider.h"
@@ -32,14 +33,6 @@ public:
 private:
     bool m_answers;
 };
-
-QImage painted(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 // A slider 106 x 12 in a shown window: a track of 100 points, the range 0 to 100.
 struct SliderFixture {

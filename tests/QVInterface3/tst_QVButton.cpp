@@ -1,7 +1,7 @@
 #include "Appearance.h"
 #include "Defaults.h"
 #include "QVButton.h"
-#include "MouseEvents.h"
+#include "InterfaceTestSupport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -24,17 +24,9 @@ bool near(const QColor &a, const QColor &b, int tolerance = 40)
 }
 
 // The widget alone on a transparent canvas (grab() would add the window's background).
-QImage render(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
 QColor pixelAt(QWidget *widget, QPoint point)
 {
-    return render(widget).pixelColor(point);
+    return painted(widget).pixelColor(point);
 }
 
 void sendEnter(QWidget *widget, QPointF pos)
@@ -650,7 +642,7 @@ void tst_QVButton::checkBoxStyles()
     button->setOffState(Qt::red);
     button->setCheckTextColor(Qt::blue);
 
-    const QImage image = render(button);
+    const QImage image = painted(button);
     QCOMPARE(image.pixelColor(4, 12).alpha() > 100, circleEdge);
     QCOMPARE(image.pixelColor(6, 4).alpha() > 100, squareCorner);
     bool anyText = false;
@@ -761,7 +753,7 @@ void tst_QVButton::templateTint()
     button->setImagePosition(QStringLiteral("right"));
     button->setOffState(Qt::red);
 
-    QImage image = render(button);
+    QImage image = painted(button);
     QCOMPARE(image.pixelColor(35, 12).alpha(), 0);
     QVERIFY(near(image.pixelColor(36, 12), Qt::red, 10));
     QVERIFY(near(image.pixelColor(55, 12), Qt::red, 10));
@@ -776,7 +768,7 @@ void tst_QVButton::templateTint()
     button->setImagePosition(QStringLiteral("left"));
     for (int type : {QVButton::Push, QVButton::OnOff}) {
         button->setButtonType(type);
-        image = render(button);
+        image = painted(button);
         QVERIFY(near(image.pixelColor(4, 12), Qt::red, 10));
         QVERIFY(near(image.pixelColor(19, 12), Qt::red, 10));
         QCOMPARE(image.pixelColor(20, 12).alpha(), 0);

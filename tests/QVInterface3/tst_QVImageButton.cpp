@@ -1,5 +1,5 @@
 #include "QVImageButton.h"
-#include "MouseEvents.h"
+#include "InterfaceTestSupport.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -21,12 +21,9 @@ QColor colourOf(const QPixmap &image)
 }
 
 // What the button paints, alone on a transparent canvas, at its centre.
-QColor painted(QWidget *widget)
+QColor paintedCentre(QWidget *widget)
 {
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    const QColor c = image.pixelColor(widget->width() / 2, widget->height() / 2);
+    const QColor c = painted(widget).pixelColor(widget->width() / 2, widget->height() / 2);
     return c.alpha() == 0 ? QColor() : c;
 }
 
@@ -127,16 +124,16 @@ private Q_SLOTS:
         QFETCH(QColor, disabled);
         auto b = button(name, type);
         b->setState(state);
-        QCOMPARE(painted(b.get()), normal);
+        QCOMPARE(paintedCentre(b.get()), normal);
         enter(b.get());
         QVERIFY(b->isHover());
-        QCOMPARE(painted(b.get()), hover);
+        QCOMPARE(paintedCentre(b.get()), hover);
         mouse(b.get(), QEvent::MouseButtonPress, QPoint(4, 4));
         QVERIFY(b->isHighlighted());
-        QCOMPARE(painted(b.get()), pressed);
+        QCOMPARE(paintedCentre(b.get()), pressed);
         b->setEnabled(false);
         QVERIFY(!b->isHighlighted());
-        QCOMPARE(painted(b.get()), disabled);
+        QCOMPARE(paintedCentre(b.get()), disabled);
     }
 
     // A click released inside toggles the state and sends the action once, with the release.
@@ -185,10 +182,10 @@ private Q_SLOTS:
         mouse(b.get(), QEvent::MouseButtonPress, QPoint(4, 4));
         mouse(b.get(), QEvent::MouseMove, QPoint(40, 4));
         QVERIFY(!b->isHighlighted());
-        QCOMPARE(painted(b.get()), kRowOff);
+        QCOMPARE(paintedCentre(b.get()), kRowOff);
         mouse(b.get(), QEvent::MouseMove, QPoint(8, 8));
         QVERIFY(b->isHighlighted());
-        QCOMPARE(painted(b.get()), kRowOffPressed);
+        QCOMPARE(paintedCentre(b.get()), kRowOffPressed);
         mouse(b.get(), QEvent::MouseMove, QPoint(-1, 8));
         mouse(b.get(), QEvent::MouseButtonRelease, QPoint(-1, 8));
         QCOMPARE(spy.count(), 0);
@@ -226,9 +223,9 @@ private Q_SLOTS:
         auto b = button(QStringLiteral("RowOn"), QVImageButton::OnOff);
         QSignalSpy spy(b.get(), &QVImageButton::triggered);
         b->setState(1);
-        QCOMPARE(painted(b.get()), kRowOn);
+        QCOMPARE(paintedCentre(b.get()), kRowOn);
         b->setState(0);
-        QCOMPARE(painted(b.get()), kRowOff);
+        QCOMPARE(paintedCentre(b.get()), kRowOff);
         QCOMPARE(spy.count(), 0);
     }
 
@@ -269,7 +266,7 @@ private Q_SLOTS:
 
         // Without a name nothing is drawn, whatever the function gave.
         row->resize(16, 16);
-        QCOMPARE(painted(row.get()), QColor());
+        QCOMPARE(paintedCentre(row.get()), QColor());
         QVERIFY(row->offActiveImage().isNull());
 
         // With a name, the name's images replace the function's at the next paint.
@@ -279,7 +276,7 @@ private Q_SLOTS:
             });
         row->setImageName(QStringLiteral("RowOff"));
         row->setOffActiveImage(QVImageButton::bundleImage(QStringLiteral("BlockB")));
-        QCOMPARE(painted(row.get()), kRowOff);
+        QCOMPARE(paintedCentre(row.get()), kRowOff);
     }
 
     // The same through the window system, as a shown window receives it.
@@ -296,14 +293,14 @@ private Q_SLOTS:
         QSignalSpy spy(b, &QVImageButton::triggered);
         QTest::mouseMove(&window, QPoint(18, 18));
         QTRY_VERIFY(b->isHover());
-        QCOMPARE(painted(b), kRowOffHover);
+        QCOMPARE(paintedCentre(b), kRowOffHover);
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(b->state(), 1);
-        QCOMPARE(painted(b), kRowOnHover);
+        QCOMPARE(paintedCentre(b), kRowOnHover);
         QTest::mouseMove(&window, QPoint(50, 35));
         QTRY_VERIFY(!b->isHover());
-        QCOMPARE(painted(b), kRowOn);
+        QCOMPARE(paintedCentre(b), kRowOn);
     }
 
     // A form sets the attributes by these names; the name then gives the images.
@@ -323,7 +320,7 @@ private Q_SLOTS:
         auto b = button(QStringLiteral("NoSuchOff"), QVImageButton::Push);
         QVERIFY(b->activeImage().isNull());
         QVERIFY(b->rolloverImage().isNull());
-        QCOMPARE(painted(b.get()), QColor());
+        QCOMPARE(paintedCentre(b.get()), QColor());
     }
 
     // The image fills the bounds whatever their size (scaled from its whole rectangle).

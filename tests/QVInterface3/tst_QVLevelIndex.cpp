@@ -1,3 +1,4 @@
+#include "InterfaceTestSupport.h"
 #include "QVLevelIndex.h"
 #include "QVLevelLayer.h"
 
@@ -6,14 +7,6 @@
 #include <QTimer>
 
 namespace {
-
-QImage painted(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 bool yellow(const QColor &c)
 {

@@ -1,3 +1,4 @@
+#include "InterfaceTestSupport.h"
 #include "QVLineProgressView.h"
 #include "QVLineView.h"
 #include "QVRegularLineView.h"
@@ -9,14 +10,6 @@
 #include <limits>
 
 namespace {
-
-QImage painted(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 // The pixels a painting covered.
 QList<QPoint> covered(const QImage &image)

@@ -1,3 +1,4 @@
+#include "InterfaceTestSupport.h"
 #include "QVLevelLayer.h"
 #include "QVProgressIndicator.h"
 #include "QVProgressLayer.h"
@@ -13,15 +14,6 @@
 #include <memory>
 
 namespace {
-
-// What the widget paints, alone on a transparent canvas.
-QImage painted(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 // A value layer's picture at 1 pixel per point.
 QImage layerPicture(QVLayer &layer, QSizeF size)

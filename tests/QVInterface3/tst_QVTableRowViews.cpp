@@ -1,3 +1,4 @@
+#include "InterfaceTestSupport.h"
 #include "QVCheckMarkTableRowView.h"
 #include "QVCircleMarkTableRowView.h"
 #include "QVSeparatorSubview.h"
@@ -12,14 +13,6 @@
 #include <QTest>
 
 namespace {
-
-QImage painted(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 // One row of `size` painted by `delegate` alone, selected or not, for a view in `window`.
 QImage paintedRow(const QStyledItemDelegate &delegate, QSize size, bool selected, QWidget *window)

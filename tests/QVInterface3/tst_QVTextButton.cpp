@@ -1,6 +1,6 @@
 #include "Appearance.h"
 #include "QVTextButton.h"
-#include "MouseEvents.h"
+#include "InterfaceTestSupport.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

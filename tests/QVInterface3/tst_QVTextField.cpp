@@ -1,3 +1,4 @@
+#include "InterfaceTestSupport.h"
 #include "QVInterface.h"
 #include "QVInterface3Version.h"
 #include "QVTextField.h"
@@ -7,14 +8,6 @@
 #include <QTest>
 
 namespace {
-
-QImage painted(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 // The pixels of the rows above the underline that the painting covered, and whether all of
 // them are shades of `color`.

@@ -1,3 +1,4 @@
+#include "InterfaceTestSupport.h"
 #include "QVSidebarBackground.h"
 #include "QVTexturedBackground.h"
 #include "QVWorkspaceView.h"
@@ -9,14 +10,6 @@
 #include <QTest>
 
 namespace {
-
-QImage painted(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 // The colour of a pixel before premultiplication, within a step or two.
 bool near(const QImage &image, QPoint at, const QColor &want)

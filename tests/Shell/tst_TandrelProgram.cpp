@@ -47,6 +47,7 @@ class tst_TandrelProgram : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void threeLaunches();
+    void pairingsLastOneRun();
     void commandLineFiles_data();
     void commandLineFiles();
     void brokenSettingsFile();
@@ -169,6 +170,27 @@ void tst_TandrelProgram::threeLaunches()
     QCOMPARE(third.state.value(QStringLiteral("kQVAppUUID")), QStringList{identity});
     QSettings stored(settingsFile(home), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("kQVAppUUID")).toString(), identity);
+}
+
+void tst_TandrelProgram::pairingsLastOneRun()
+{
+    // The paired-device registry of a run before is gone once the program has started; a file
+    // of the user's own of the same name in their documents is never touched.
+    const QString home = m_dir.filePath(QStringLiteral("pairings"));
+    const QString registry = home + QLatin1String("/.local/share/Tandrel/Devices");
+    const QString documents = home + QLatin1String("/Documents/Devices");
+    for (const QString &path : {registry, documents}) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[{\"OLD\": {\"ID\": \"OLD\"}}]");
+    }
+    const Launch run = launch(home, {});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!QFile::exists(registry));
+    QFile mine(documents);
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), QByteArray("[{\"OLD\": {\"ID\": \"OLD\"}}]"));
 }
 
 void tst_TandrelProgram::commandLineFiles_data()

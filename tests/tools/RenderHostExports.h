@@ -1,11 +1,14 @@
 #pragma once
-// What the render-host tests share: every export of every renderer by its render-host name, and
-// a source busy enough that a file deflates in many blocks side by side.
+// What the render-host tests share: every export of every renderer by its render-host name, a
+// source busy enough that a file deflates in many blocks side by side, and render-host started
+// on an export the way these tests run it.
 
 #include <QDir>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +45,19 @@ inline QString writeSource(const QString &dir)
     const QString path = QDir(dir).filePath(QStringLiteral("source.png"));
     image.save(path);
     return path;
+}
+
+// Starts `host` as render-host making `exportName` of `plugin` from `source` into `out`, its
+// output and errors merged. Off the session bus: an export's announcement would reach the fake
+// notification server of another test running beside it on the sandbox's bus.
+inline void startExport(QProcess &host, const QString &plugin, const QString &exportName, const QString &source,
+                        const QString &out)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    host.setProcessEnvironment(env);
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    host.start(kRenderHost, {"--plugin", plugin, "--image", source, "--export", exportName, "--out", out});
 }
 
 } // namespace renderhost

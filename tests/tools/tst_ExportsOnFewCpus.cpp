@@ -62,13 +62,7 @@ private Q_SLOTS:
                 CPU_SET(c, &set);
             sched_setaffinity(0, sizeof set, &set);
         });
-        // Its announcements would reach the fake notification server of another test running
-        // beside this one on the sandbox's session bus: this test keeps off the bus.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
-        host.setProcessEnvironment(env);
-        host.setProcessChannelMode(QProcess::MergedChannels);
-        host.start(renderhost::kRenderHost, {"--plugin", plugin, "--image", m_source, "--export", exportName, "--out", out});
+        renderhost::startExport(host, plugin, exportName, m_source, out);
         QVERIFY2(host.waitForFinished(30000), qPrintable(QStringLiteral("%1 did not finish on %2 CPU(s)")
                                                              .arg(exportName).arg(cpus)));
         QVERIFY2(host.exitStatus() == QProcess::NormalExit && host.exitCode() == 0, host.readAll().constData());

@@ -30,12 +30,7 @@ struct Run {
 Run renderHost(const QString &plugin, const QString &exportName, const QString &source, const QString &out)
 {
     QProcess host;
-    // Off the session bus: a success would announce itself where other tests count notifications.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
-    host.setProcessEnvironment(env);
-    host.setProcessChannelMode(QProcess::MergedChannels);
-    host.start(renderhost::kRenderHost, {"--plugin", plugin, "--image", source, "--export", exportName, "--out", out});
+    renderhost::startExport(host, plugin, exportName, source, out);
     Run run;
     if (!host.waitForFinished(60000)) {
         host.kill();

@@ -42,9 +42,7 @@ private Q_SLOTS:
         // Several times: the pool's work and the exit race each other differently each time.
         for (int run = 0; run < 5; ++run) {
             QProcess host;
-            host.setProcessChannelMode(QProcess::MergedChannels);
-            host.start(renderhost::kRenderHost, {"--plugin", plugin, "--image", image, "--export", exportName, "--out",
-                                     dir.filePath(QStringLiteral("out"))});
+            renderhost::startExport(host, plugin, exportName, image, dir.filePath(QStringLiteral("out")));
             QVERIFY(host.waitForFinished(30000));
             const QByteArray output = host.readAll();
             QCOMPARE(host.exitStatus(), QProcess::NormalExit);

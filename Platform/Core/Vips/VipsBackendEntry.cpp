@@ -101,10 +101,11 @@ bool isOwnFormat(QByteArrayView loader)
 // The largest libjpeg DCT scale (1, 2, 4 or 8) whose output still covers `target`.
 int jpegShrinkFor(const QSize &stored, const QSize &target)
 {
+    // Whole multiples only: the image engine sizes a reduced decode by dividing down, and a side
+    // that comes out empty (narrower than the reduction) stops the decoder outright.
     int shrink = 1;
     for (int s : {2, 4, 8}) {
-        if ((stored.width() + s - 1) / s >= target.width()
-            && (stored.height() + s - 1) / s >= target.height())
+        if (stored.width() / s >= std::max(1, target.width()) && stored.height() / s >= std::max(1, target.height()))
             shrink = s;
     }
     return shrink;

@@ -67,7 +67,9 @@ void writeSeeds(const QString &folder)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (const char *folder = std::getenv("TANDREL_FUZZ_SEEDS"))
+    // Set and empty (as the fuzzing run after the seeding one has it) writes nothing: an empty
+    // folder name would be the current directory.
+    if (const char *folder = std::getenv("TANDREL_FUZZ_SEEDS"); folder && *folder)
         writeSeeds(QString::fromLocal8Bit(folder));
     return 0;
 }

@@ -1,12 +1,22 @@
 #pragma once
-// Mouse input sent straight to a widget, for the button tests: the left button pressed, moved
-// with it held, released; the pointer entering and leaving. And a parent that counts the presses
-// a button lets through to it.
+// What the control tests share: a widget's painting alone on a transparent canvas; mouse input
+// sent straight to a widget (the left button pressed, moved with it held, released; the pointer
+// entering and leaving); and a parent that counts the presses a button lets through to it.
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
+
+// What `widget` paints, with its children, at one pixel per point on a transparent canvas.
+inline QImage painted(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
 
 inline void mouse(QWidget *w, QEvent::Type type, QPoint pos)
 {
