@@ -68,13 +68,38 @@ namespace {
 // One fan-out. Helpers queued on the pool hold it through a shared pointer, because a helper may
 // start long after the caller has returned; such a late helper finds no part left to claim and
 // never touches `part`, which lives only as long as the call.
+//
+// The helpers are started as a tree: the caller starts two and goes to work, and every helper
+// starts two more before it does, while parts are left. Handing a task to the pool costs tens
+// of microseconds (more when the pool must make the thread first), so a caller that started
+// every helper itself would spend half a millisecond on a wide fan-out before its own first part.
 struct FanOut {
+    static constexpr int kBranching = 2;
+
     qsizetype count = 0;
     const std::function<void(qsizetype)> *part = nullptr;
+    QThreadPool *pool = nullptr;
     std::atomic<qsizetype> next{0};
+    std::atomic<qsizetype> unstarted{0}; // helpers not yet handed to the pool
     std::mutex lock;
     std::condition_variable allDone;
     qsizetype finished = 0;
+
+    // Hands up to kBranching more helpers to the pool, unless every part is claimed already.
+    static void spread(const std::shared_ptr<FanOut> &self)
+    {
+        for (int k = 0; k < kBranching; ++k) {
+            qsizetype left = self->unstarted.load();
+            do {
+                if (left <= 0 || self->next.load() >= self->count)
+                    return;
+            } while (!self->unstarted.compare_exchange_weak(left, left - 1));
+            self->pool->start([self] {
+                spread(self);
+                self->runParts();
+            });
+        }
+    }
 
     // Claims and runs parts until none is left; true when this call ran any.
     void runParts()
@@ -106,10 +131,9 @@ void concurrentFor(qsizetype count, const std::function<void(qsizetype)> &part)
     auto fanOut = std::make_shared<FanOut>();
     fanOut->count = count;
     fanOut->part = &part;
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const qsizetype helpers = std::min<qsizetype>(count - 1, std::max(1, pool->maxThreadCount()));
-    for (qsizetype h = 0; h < helpers; ++h)
-        pool->start([fanOut] { fanOut->runParts(); });
+    fanOut->pool = QThreadPool::globalInstance();
+    fanOut->unstarted = std::min<qsizetype>(count - 1, std::max(1, fanOut->pool->maxThreadCount()));
+    FanOut::spread(fanOut);
     fanOut->runParts();
     // Every part is claimed now; the ones still unfinished are running on other threads.
     std::unique_lock guard(fanOut->lock);

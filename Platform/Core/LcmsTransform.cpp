@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -250,19 +251,34 @@ std::shared_ptr<const Transform> makeTransform(const QByteArray &from, const QBy
 std::shared_ptr<const Transform> transformFor(const QByteArray &from, const QByteArray &to,
                                               RenderingIntent intent)
 {
-    // Never destroyed: a conversion on a worker thread may still be looking here while the
-    // process exits.
+    // Each transform is made outside the lock by the first thread to ask for it; others that
+    // want the same one wait for it (work that is running), and those that want another are
+    // not held up meanwhile: making one takes a millisecond or so, and the bands of a
+    // conversion all ask at once. Never destroyed: a conversion on a worker thread may still
+    // be looking here while the process exits.
+    struct Entry {
+        QByteArray from, to;
+        RenderingIntent intent;
+        std::shared_future<std::shared_ptr<const Transform>> transform;
+    };
     static QMutex *const mutex = new QMutex;
-    static auto *const cache = new std::vector<std::shared_ptr<const Transform>>;
-    QMutexLocker lock(mutex);
-    for (const auto &t : *cache) {
-        if (t->intent == intent && t->from == from && t->to == to)
-            return t;
+    static auto *const cache = new std::vector<Entry>;
+    std::promise<std::shared_ptr<const Transform>> mine;
+    {
+        QMutexLocker lock(mutex);
+        for (const Entry &entry : *cache) {
+            if (entry.intent == intent && entry.from == from && entry.to == to) {
+                const auto known = entry.transform;
+                lock.unlock();
+                return known.get();
+            }
+        }
+        if (cache->size() >= 8)
+            cache->erase(cache->begin());
+        cache->push_back({from, to, intent, mine.get_future().share()});
     }
     auto t = makeTransform(from, to, intent);
-    if (cache->size() >= 8)
-        cache->erase(cache->begin());
-    cache->push_back(t);
+    mine.set_value(t);
     return t;
 }
 
