@@ -180,8 +180,9 @@ public:
     // Whether announcements are counted at all.
     bool isOpen() const { return bool(m_server); }
 
-    // The notifications the fake server got since the last call, once the bus has been quiet
-    // for a moment (a loaded machine delivers late); empty when the inbox is closed.
+    // The notifications this process sent since the last call, once the bus has been quiet
+    // for a moment (a loaded machine delivers late); empty when the inbox is closed. Other
+    // tests running beside this one share the bus, and what they announce is not counted.
     QList<FakeNotificationServer::NotifyCall> take()
     {
         if (!m_server)
@@ -193,9 +194,15 @@ public:
             seen = m_server->notifyCalls().size();
             QTest::qWait(150);
         }
-        const auto calls = m_server->notifyCalls();
+        QList<FakeNotificationServer::NotifyCall> mine;
+        for (const auto &call : m_server->notifyCalls()) {
+            if (call.senderPid == uint(QCoreApplication::applicationPid()))
+                mine << call;
+            else
+                qInfo("a notification from process %u, not this one: %s", call.senderPid, qPrintable(call.summary));
+        }
         m_server->clearCalls();
-        return calls;
+        return mine;
     }
 
 private:

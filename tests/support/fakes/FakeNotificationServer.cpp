@@ -1,6 +1,8 @@
 #include "FakeNotificationServer.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QMutexLocker>
 
 const QString FakeNotificationServer::kService = QStringLiteral("org.freedesktop.Notifications");
@@ -16,7 +18,7 @@ struct FakeNotificationServer::Record {
 namespace {
 
 // Answers on the service thread. Its slots are the D-Bus methods, by name and signature.
-class NotificationService : public QObject {
+class NotificationService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
@@ -42,6 +44,8 @@ public Q_SLOTS:
         call.actions = actions;
         call.hints = hints;
         call.expireTimeout = expireTimeout;
+        if (calledFromDBus())
+            call.senderPid = connection().interface()->servicePid(message().service()).value();
         {
             QMutexLocker lock(&m_record->mutex);
             m_record->notifies.append(call);

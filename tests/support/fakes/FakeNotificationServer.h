@@ -29,6 +29,7 @@ public:
         QStringList actions;
         QVariantMap hints;
         int expireTimeout = 0;
+        uint senderPid = 0;  // the process that sent it, as the bus knows it (0: unknown)
     };
 
     // NotificationClosed reasons, as the freedesktop notification standard numbers them.
