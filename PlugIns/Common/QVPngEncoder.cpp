@@ -647,21 +647,26 @@ bool deflatePiece(const QImage &pixels, int bpp, bool lastPiece, Piece &piece)
 // both icon_16x16@2x.png and icon_32x32.png, its 512-pixel one two files too), and every file
 // of a set is encoded at once: a picture already being encoded, or encoded a moment ago, is
 // taken from that encode. A cache key names one unchanged state of one image's pixels and is
-// never given to another image, so an answer kept under it cannot go stale.
+// never given to another image; its colour space, which the file carries too, may be changed
+// without a new key, and is compared as well, so an answer kept cannot go stale.
 class RecentEncodes {
 public:
-    // The shared result for (key, density), and whether the caller is the one to make it.
-    std::pair<std::shared_future<QByteArray>, std::shared_ptr<std::promise<QByteArray>>> claim(qint64 key, int dotsPerMeter,
+    // The shared result for (image, density), and whether the caller is the one to make it.
+    std::pair<std::shared_future<QByteArray>, std::shared_ptr<std::promise<QByteArray>>> claim(const QImage &image,
+                                                                                              int dotsPerMeter,
                                                                                               bool alwaysRGBA)
     {
+        const qint64 key = image.cacheKey();
+        const QColorSpace space = image.colorSpace();
         std::lock_guard<std::mutex> locker(m_lock);
         for (const Entry &entry : m_entries)
-            if (entry.key == key && entry.dotsPerMeter == dotsPerMeter && entry.alwaysRGBA == alwaysRGBA)
+            if (entry.key == key && entry.dotsPerMeter == dotsPerMeter && entry.alwaysRGBA == alwaysRGBA
+                && entry.space == space)
                 return {entry.png, nullptr};
         auto mine = std::make_shared<std::promise<QByteArray>>();
         if (m_entries.size() >= kKept)
             m_entries.pop_front();
-        m_entries.push_back({key, dotsPerMeter, alwaysRGBA, mine->get_future().share()});
+        m_entries.push_back({key, space, dotsPerMeter, alwaysRGBA, mine->get_future().share()});
         return {m_entries.back().png, mine};
     }
 
@@ -670,6 +675,7 @@ private:
     static constexpr size_t kKept = 16;
     struct Entry {
         qint64 key;
+        QColorSpace space;
         int dotsPerMeter;
         bool alwaysRGBA;
         std::shared_future<QByteArray> png;
@@ -687,7 +693,7 @@ QByteArray QVPngEncoder::encode(const QImage &image, int dotsPerMeter, bool alwa
     if (image.isNull())
         return {};
     static RecentEncodes &recent = *new RecentEncodes; // never destroyed: encodes may outlive exit
-    auto [png, mine] = recent.claim(image.cacheKey(), dotsPerMeter, alwaysRGBA);
+    auto [png, mine] = recent.claim(image, dotsPerMeter, alwaysRGBA);
     // Whoever waits here waits for an encode that is running on another thread (which runs
     // every piece of it that nobody else has started), never for queued work.
     if (mine)

@@ -190,8 +190,8 @@ private Q_SLOTS:
         QCOMPARE(together, alone);
     }
 
-    // A picture that several files hold is encoded once; once its pixels change it is encoded
-    // anew, also when the change is made through the very same image.
+    // A picture that several files hold is encoded once; once its pixels or its colour space
+    // change it is encoded anew, also when the change is made through the very same image.
     void samePictureTwice()
     {
         QImage image = picture(Picture::Gradient, 300, 300, true);
@@ -204,6 +204,11 @@ private Q_SLOTS:
         const QByteArray changed = QVPngEncoder::encode(image);
         QVERIFY(changed != files[0]);
         QCOMPARE(QImage::fromData(changed, "png").pixel(10, 10), qRgba(0, 0, 0, 255));
+        // A new colour space keeps the image's cache key.
+        image.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+        const QByteArray retagged = QVPngEncoder::encode(image);
+        QVERIFY(chunksOf(retagged).types.contains("iCCP"));
+        QCOMPARE(QImage::fromData(retagged, "png").colorSpace().primaries(), QColorSpace::Primaries::DciP3D65);
     }
 
     // Other colour spaces travel as an ICC profile that readers take back.
