@@ -29,6 +29,7 @@
 #include <ftw.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,7 +106,9 @@ std::optional<Helper> spawnHelper(const ImageDecoder::Limits &limits)
     }
     int request[2] = {-1, -1};
     int reply[2] = {-1, -1};
-    if (::pipe2(request, O_CLOEXEC) != 0 || ::pipe2(reply, O_CLOEXEC) != 0) {
+    // The request goes over a socket, whose writes can be told not to raise SIGPIPE when the
+    // helper has died (MSG_NOSIGNAL): whatever this process does with that signal stays its own.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, request) != 0 || ::pipe2(reply, O_CLOEXEC) != 0) {
         for (int fd : {request[0], request[1], reply[0], reply[1]})
             if (fd >= 0)
                 ::close(fd);
@@ -258,11 +261,6 @@ public:
 private:
     Launcher()
     {
-        // A helper that has died leaves a pipe with no reader: writing to it must fail, not end
-        // this process.
-        struct sigaction current {};
-        if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-            ::signal(SIGPIPE, SIG_IGN);
         m_tasks.push_back(removeOrphanedFolders);
         std::thread([this] { run(); }).detach();
         // A helper waiting ahead when the process ends would otherwise leave its folder behind.
@@ -436,7 +434,7 @@ private:
         while (done < bytes.size()) {
             if (!wait(m_helper.requestFd, POLLOUT))
                 return false;
-            const ssize_t n = ::write(m_helper.requestFd, bytes.constData() + done, size_t(bytes.size() - done));
+            const ssize_t n = ::send(m_helper.requestFd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
             if (n < 0 && errno != EINTR && errno != EAGAIN)
                 return false;
             if (n > 0)

@@ -316,6 +316,23 @@ private Q_SLOTS:
         QVERIFY(ImageDecoder::decodeData(F::save(F::solid(8, 8, Qt::red), ".png")).ok());
     }
 
+    // A helper that dies before it has read the request (here: it cannot live within its
+    // address space) is a refused file, and the write into its closed end ends nothing here,
+    // whatever this process does with SIGPIPE (the test library makes it fatal).
+    void helperGoneBeforeTheRequest()
+    {
+        ImageDecoder::Limits limits;
+        limits.addressSpaceBytes = 24 * 1024 * 1024;
+        ImageDecoder::setLimits(limits);
+        QByteArray data = F::save(F::solid(8, 8, Qt::red), ".png");
+        data.append(QByteArray(16 * 1024 * 1024, '\0'));
+        const ImageLoadResult result = ImageDecoder::decodeData(data);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.code, ImageError::DecoderFailed);
+        ImageDecoder::setLimits(ImageDecoder::Limits{});
+        QVERIFY(ImageDecoder::decodeData(F::save(F::solid(8, 8, Qt::red), ".png")).ok());
+    }
+
     // A newer decode supersedes: the dropped job's helper is stopped and its answer never comes.
     void droppedJobStops()
     {
