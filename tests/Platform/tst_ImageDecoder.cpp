@@ -327,8 +327,9 @@ private Q_SLOTS:
         QByteArray data = F::save(F::solid(8, 8, Qt::red), ".png");
         data.append(QByteArray(16 * 1024 * 1024, '\0'));
         const ImageLoadResult result = ImageDecoder::decodeData(data);
-        QVERIFY(!result.ok());
-        QCOMPARE(result.code, ImageError::DecoderFailed);
+        // Which of the two depends on how far the helper got (a sanitizer's runtime dies sooner).
+        QVERIFY2(result.code == ImageError::DecoderFailed || result.code == ImageError::OutOfMemory,
+                 qPrintable(QString::number(int(result.code))));
         ImageDecoder::setLimits(ImageDecoder::Limits{});
         QVERIFY(ImageDecoder::decodeData(F::save(F::solid(8, 8, Qt::red), ".png")).ok());
     }
