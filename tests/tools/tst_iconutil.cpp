@@ -16,6 +16,10 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kTool = QStringLiteral(TANDREL_BUILD_DIR "/libexec/tandrel/iconutil");
@@ -116,11 +120,12 @@ struct Run {
     QByteArray err;
 };
 
-Run runTool(const QStringList &arguments, const QString &workingDirectory)
+Run runTool(const QStringList &arguments, const QString &workingDirectory,
+            const QString &program = kTool)
 {
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
-    process.start(kTool, arguments);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
@@ -339,6 +344,83 @@ private Q_SLOTS:
         }
     }
 
+    // The spellings the command line has always accepted besides "-c icns -o OUTPUT FOLDER".
+    void optionSpellings_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("output");
+
+        const QString folder = QStringLiteral("Set.iconset");
+        QTest::newRow("-c value glued") << QStringList{QStringLiteral("-cicns"), folder} << folder
+                                        << QStringLiteral("Set.icns");
+        QTest::newRow("-c value after =") << QStringList{QStringLiteral("-c=icns"), folder} << folder
+                                          << QStringLiteral("Set.icns");
+        QTest::newRow("long spellings")
+            << QStringList{QStringLiteral("--c"), QStringLiteral("icns"), QStringLiteral("--o=out/Long.icns"), folder}
+            << folder << QStringLiteral("out/Long.icns");
+        QTest::newRow("-o value glued")
+            << QStringList{QStringLiteral("-c"), QStringLiteral("icns"), QStringLiteral("-oout/Glued.icns"), folder}
+            << folder << QStringLiteral("out/Glued.icns");
+        QTest::newRow("-o value that looks like an option")
+            << QStringList{QStringLiteral("-c"), QStringLiteral("icns"), QStringLiteral("-o"), QStringLiteral("-c"), folder}
+            << folder << QStringLiteral("-c");
+        QTest::newRow("-- before a folder named like an option")
+            << QStringList{QStringLiteral("-c"), QStringLiteral("icns"), QStringLiteral("--"), QStringLiteral("-o.iconset")}
+            << QStringLiteral("-o.iconset") << QStringLiteral("-o.icns");
+    }
+
+    void optionSpellings()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, folder);
+        QFETCH(QString, output);
+
+        const QHash<QString, QByteArray> inputs =
+            makeIconSet(dir + QLatin1Char('/') + folder, {QStringLiteral("icon_16x16.png")});
+        QDir(dir).mkpath(QStringLiteral("out"));
+        const Run run = runTool(arguments, dir);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QList<Chunk> chunks;
+        const QString framing = parseIcns(readFile(dir + QLatin1Char('/') + output), chunks);
+        QVERIFY2(framing.isEmpty(), qPrintable(framing));
+        QCOMPARE(chunks.size(), 1);
+        QCOMPARE(chunks[0].type, QByteArray("icp4"));
+        QVERIFY(chunks[0].data == inputs.value(QStringLiteral("icon_16x16.png")));
+    }
+
+    // Paths are bytes: a folder name that is not UTF-8 is read, named in messages and written
+    // beside as it is. (QProcess would pass the name as UTF-8, so a shell spells it.)
+    void folderNameNotUtf8()
+    {
+        const QByteArray folder = QFile::encodeName(dir) + "/\xff\xfe.iconset";
+        QCOMPARE(::mkdir(folder.constData(), 0777), 0);
+        auto writeIcon = [&](int pixels) {
+            const QByteArray path = folder + "/icon_32x32.png";
+            const QByteArray bytes = pngBytes(pixels, Qt::blue);
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+            return ::close(fd) == 0 && written;
+        };
+        const QStringList shell{QStringLiteral("-c"),
+                                QStringLiteral("exec \"$0\" -c icns \"$(printf '\\377\\376.iconset')\""), kTool};
+
+        QVERIFY(writeIcon(16));
+        Run run = runTool(shell, dir, QStringLiteral("/bin/sh"));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("\xff\xfe.iconset/icon_32x32.png: image is 16x16"), run.err.constData());
+
+        QVERIFY(writeIcon(32));
+        run = runTool(shell, dir, QStringLiteral("/bin/sh"));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        const QByteArray output = QFile::encodeName(dir) + "/\xff\xfe.icns";
+        struct stat st {};
+        QCOMPARE(::stat(output.constData(), &st), 0);
+        QCOMPARE(qint64(st.st_size), 8 + 8 + pngBytes(32, Qt::blue).size());
+    }
+
     void failures_data()
     {
         QTest::addColumn<QString>("setup");
@@ -405,6 +487,11 @@ private Q_SLOTS:
         QTest::newRow("only an extension") << "valid folder .iconset"
                                            << convert + QStringList{QStringLiteral(".iconset")} << 2 << usage;
         QTest::newRow("two folders") << "valid" << convert + QStringList{folder, folder} << 2 << usage;
+        QTest::newRow("value given to -h") << "valid" << QStringList{QStringLiteral("-h=1")} << 2
+                                           << QStringLiteral("Unexpected value after '-h'.");
+        // One dash starts a cluster of one-letter options, not a long one.
+        QTest::newRow("-help") << "valid" << QStringList{QStringLiteral("-help")} << 2
+                               << QStringLiteral("Unknown options: e, l, p.");
     }
 
     void failures()
