@@ -8,6 +8,9 @@
 // Whoever needs the result first runs the work: the pool thread, or the queue step in result()
 // when the pool has not got to it yet. A waiter so only ever waits for work that is running,
 // which is the pool rule of Dispatch.h, and a busy pool can never hold a step up for long.
+// The queue step runs on a pool thread too; while its job runs on another, it runs other jobs
+// nobody has claimed yet, oldest first, instead of keeping that thread idle (on a machine of
+// four cores, a quarter of the pool).
 //
 // Threading: any thread; run() and result() may race, the work runs exactly once.
 
@@ -34,6 +37,7 @@ public:
 
 private:
     enum class State { Pending, Running, Done };
+    bool isDone();
     std::mutex m_lock;
     std::condition_variable m_done;
     State m_state = State::Pending;
