@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -114,21 +115,60 @@ QByteArray QVImageFileWriter::encode(const QImage &image, Format format)
     return {};
 }
 
-bool QVImageFileWriter::write(const QImage &image, const QString &path, Format format, Write mode)
+namespace {
+
+// `image` encoded for the file at `path`; empty, with the reason reported, when it cannot be.
+QByteArray encodedFor(const QImage &image, const QString &path, QVImageFileWriter::Format format)
 {
     if (image.isNull()) {
         QVExportFailure::report(QStringLiteral("no image for %1").arg(path));
-        return false;
+        return {};
     }
-    const QByteArray bytes = encode(image, format);
-    if (bytes.isEmpty()) {
+    const QByteArray bytes = QVImageFileWriter::encode(image, format);
+    if (bytes.isEmpty())
         QVExportFailure::report(QStringLiteral("cannot encode the %1 x %2 image for %3")
                                     .arg(image.width())
                                     .arg(image.height())
                                     .arg(path));
-        return false;
+    return bytes;
+}
+
+} // namespace
+
+bool QVImageFileWriter::write(const QImage &image, const QString &path, Format format, Write mode)
+{
+    const QByteArray bytes = encodedFor(image, path, format);
+    return !bytes.isEmpty() && writeBytes(bytes, path, mode);
+}
+
+bool QVImageFileWriter::writeAll(const QList<File> &files, Format format, Write mode)
+{
+    // One group per picture, in the order of its first file. Grouped here rather than left to
+    // the encoder's memory of recent encodes: a second file of a picture would wait there, its
+    // thread idle, for the encode of the first.
+    QList<QList<qsizetype>> groups;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QImage &image = files[i].image;
+        auto same = std::find_if(groups.begin(), groups.end(), [&](const QList<qsizetype> &group) {
+            const QImage &other = files[group.first()].image;
+            return !image.isNull() && image == other && image.colorSpace() == other.colorSpace();
+        });
+        if (same == groups.end())
+            groups.append(QList<qsizetype>{i});
+        else
+            same->append(i);
     }
-    return writeBytes(bytes, path, mode);
+    return QVExportFailure::concurrentAll(groups.size(), [&](qsizetype g) {
+        const QList<qsizetype> &group = groups[g];
+        const File &first = files[group.first()];
+        const QByteArray bytes = encodedFor(first.image, first.path, format);
+        if (bytes.isEmpty())
+            return false;
+        bool written = true;
+        for (const qsizetype i : group)
+            written = writeBytes(bytes, files[i].path, mode) && written;
+        return written;
+    });
 }
 
 bool QVImageFileWriter::writeBytes(const QByteArray &bytes, const QString &path, Write mode)

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QJsonArray>
+#include <QList>
 #include <QString>
 
 class QVImageFileWriter {
@@ -27,6 +28,15 @@ public:
 
     // False, with the reason reported, when the image is null or the file could not be written.
     static bool write(const QImage &image, const QString &path, Format format, Write mode = Write::Durable);
+
+    // Several files side by side. Pictures with the same pixels and colour space (a set often
+    // holds one size under two names) are encoded once, by one thread, and those bytes written
+    // to each of their paths. False when any failed, each failure reported (every file is tried).
+    struct File {
+        QImage image;
+        QString path;
+    };
+    static bool writeAll(const QList<File> &files, Format format, Write mode = Write::Durable);
 
     // `bytes` as the file at `path`, durably or as scratch as above; false, reported, on failure.
     static bool writeBytes(const QByteArray &bytes, const QString &path, Write mode = Write::Durable);

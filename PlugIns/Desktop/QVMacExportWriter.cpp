@@ -102,11 +102,21 @@ bool QVMacExportWriter::writeIconset(const ImageSet &images, const QString &fold
 {
     if (!QVImageFileWriter::makeFolder(folder))
         return false;
-    // Side by side: the files are independent, and encoding is the export's whole cost.
-    return QVExportFailure::concurrentAll(qsizetype(kIconsetFiles.size()), [&](qsizetype i) {
-        const IconsetFile &file = kIconsetFiles[size_t(i)];
-        return writePNG(folder, QString::fromLatin1(file.name), images[file.slot], mode);
-    });
+    // Side by side, each picture encoded once: a retina file holds the picture of the size
+    // twice as large.
+    QList<QVImageFileWriter::File> files;
+    bool complete = true;
+    for (const IconsetFile &file : kIconsetFiles) {
+        const QString path = QDir(folder).filePath(QString::fromLatin1(file.name));
+        const QImage bitmap = bitmapOf(images[file.slot]);
+        if (bitmap.isNull()) {
+            QVExportFailure::report(QStringLiteral("no image to write as %1").arg(path));
+            complete = false;
+            continue;
+        }
+        files.append({bitmap, path});
+    }
+    return QVImageFileWriter::writeAll(files, Format::PNG, mode) && complete;
 }
 
 QString QVMacExportWriter::imageSetFileName(const QSize &pixels, bool isRetina, Format format)
@@ -138,10 +148,18 @@ bool QVMacExportWriter::writeImageSet(const ImageSet &images, const QString &fol
 {
     if (!QVImageFileWriter::makeFolder(folder))
         return false;
-    return QVExportFailure::concurrentAll(qsizetype(kImageSetOrder.size()), [&](qsizetype i) {
-        const Slot slot = kImageSetOrder[size_t(i)];
-        return writeImageSetFile(images[slot], folder, isRetinaSlot(slot), format, mode);
-    });
+    QList<QVImageFileWriter::File> files;
+    bool complete = true;
+    for (const Slot slot : kImageSetOrder) {
+        const QImage bitmap = bitmapOf(images[slot]);
+        if (bitmap.isNull()) {
+            QVExportFailure::report(QStringLiteral("no image to write into %1").arg(folder));
+            complete = false;
+            continue;
+        }
+        files.append({bitmap, QDir(folder).filePath(imageSetFileName(bitmap.size(), isRetinaSlot(slot), format))});
+    }
+    return QVImageFileWriter::writeAll(files, format, mode) && complete;
 }
 
 QString QVMacExportWriter::iconutilPath()

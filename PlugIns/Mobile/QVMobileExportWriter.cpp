@@ -132,16 +132,25 @@ QList<File> QVMobileExportWriter::writableFiles(const QList<File> &plan, const I
     return out;
 }
 
-bool QVMobileExportWriter::writePNG(const QString &path, const Image &image, const QSize &pixels, Write mode)
+namespace {
+
+// `image` without alpha at `pixels`; null, reported, when there is none to write as `path`.
+QImage opaqueBitmap(const QString &path, const Image &image, const QSize &pixels)
 {
     Image copy = image;
     const QImage opaque =
         image.isNull() ? QImage() : BitmapRepresentationCategory::CGImageNoAlphaWithSize(copy, QSizeF(pixels));
-    if (opaque.isNull()) {
+    if (opaque.isNull())
         QVExportFailure::report(QStringLiteral("no image to write as %1").arg(path));
-        return false;
-    }
-    return QVImageFileWriter::write(opaque, path, QVImageFileWriter::Format::PNG, mode);
+    return opaque;
+}
+
+} // namespace
+
+bool QVMobileExportWriter::writePNG(const QString &path, const Image &image, const QSize &pixels, Write mode)
+{
+    const QImage opaque = opaqueBitmap(path, image, pixels);
+    return !opaque.isNull() && QVImageFileWriter::write(opaque, path, QVImageFileWriter::Format::PNG, mode);
 }
 
 bool QVMobileExportWriter::writeFiles(const QList<File> &plan, const Images &images, const QString &folder,
@@ -150,11 +159,17 @@ bool QVMobileExportWriter::writeFiles(const QList<File> &plan, const Images &ima
     if (!QVImageFileWriter::makeFolder(folder))
         return false;
     const QList<File> files = writableFiles(plan, images);
-    // Side by side: the files are independent, and encoding is the export's whole cost.
-    return QVExportFailure::concurrentAll(files.size(), [&](qsizetype i) {
+    // The pictures made side by side, then written, each one encoded once (two names of a plan
+    // may hold one size).
+    QList<QVImageFileWriter::File> pictures(files.size());
+    const bool made = QVExportFailure::concurrentAll(files.size(), [&](qsizetype i) {
         const File &f = files[i];
-        return writePNG(QDir(folder).filePath(f.name), imageFor(f, images), QSize(f.pixels, f.pixels), mode);
+        const QString path = QDir(folder).filePath(f.name);
+        pictures[i] = {opaqueBitmap(path, imageFor(f, images), QSize(f.pixels, f.pixels)), path};
+        return !pictures[i].image.isNull();
     });
+    pictures.removeIf([](const QVImageFileWriter::File &picture) { return picture.image.isNull(); });
+    return QVImageFileWriter::writeAll(pictures, QVImageFileWriter::Format::PNG, mode) && made;
 }
 
 bool QVMobileExportWriter::allImagesPresent(const QList<File> &files, const Images &images, const QString &folder)

@@ -63,15 +63,17 @@ bool QVWebExportWriter::writeWebClips(const ImageSet &images, const QString &fol
 {
     if (!QVImageFileWriter::makeFolder(folder))
         return false;
-    std::vector<std::function<bool()>> jobs;
+    // Two names may hold one picture: each is encoded once.
+    QList<QVImageFileWriter::File> pictures;
+    bool complete = true;
     for (const File &file : kWebClipFiles) {
-        jobs.push_back([&images, &folder, file, mode] {
-            const QImage bitmap = sizedBitmap(images[file.slot], file.pixels, file.name);
-            return !bitmap.isNull()
-                   && QVImageFileWriter::write(bitmap, QDir(folder).filePath(QLatin1String(file.name)), Format::PNG, mode);
-        });
+        const QImage bitmap = sizedBitmap(images[file.slot], file.pixels, file.name);
+        if (bitmap.isNull())
+            complete = false;
+        else
+            pictures.append({bitmap, QDir(folder).filePath(QLatin1String(file.name))});
     }
-    return runAll(jobs);
+    return QVImageFileWriter::writeAll(pictures, Format::PNG, mode) && complete;
 }
 
 QByteArray QVWebExportWriter::faviconIco(const ImageSet &images)

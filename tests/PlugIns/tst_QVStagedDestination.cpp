@@ -10,7 +10,9 @@
 
 #include "TinyDisk.h"
 
+#include <QColorSpace>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -203,6 +205,36 @@ private Q_SLOTS:
         QCOMPARE(scope.reason(), reason.contains(QLatin1String("%1")) ? reason.arg(parent) : reason);
         if (tiny.isMounted())
             QCOMPARE(tiny.contents(), QStringList());
+    }
+
+    void aSetWritesEachPictureOnceUnderEveryName()
+    {
+        // Two names for one picture (one of them a copy), the same pixels in another colour
+        // space, a missing picture and a file whose folder is missing.
+        QImage picture(64, 64, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 4, y * 4, 128));
+        picture.setColorSpace(QColorSpace::SRgb);
+        QImage elsewhere = picture.copy();
+        elsewhere.setColorSpace(QColorSpace::DisplayP3);
+        const QString folder = m_dir.filePath(QStringLiteral("set"));
+        QVERIFY(QVImageFileWriter::makeFolder(folder));
+        const auto at = [&](const char *name) { return QDir(folder).filePath(QLatin1String(name)); };
+        const QList<QVImageFileWriter::File> files{{picture, at("icon_16x16@2x.png")},
+                                                   {picture.copy(), at("icon_32x32.png")},
+                                                   {elsewhere, at("p3.png")},
+                                                   {QImage(), at("none.png")},
+                                                   {picture, at("missing/icon.png")}};
+        QVExportFailure::Scope scope;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no image for .*none.png")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot .*missing")));
+        QVERIFY(!QVImageFileWriter::writeAll(files, QVImageFileWriter::Format::PNG, QVImageFileWriter::Write::Scratch));
+        QCOMPARE(entriesOf(folder), QStringList({"icon_16x16@2x.png", "icon_32x32.png", "p3.png"}));
+        const QByteArray png = readFile(at("icon_32x32.png"));
+        QCOMPARE(readFile(at("icon_16x16@2x.png")), png);
+        QCOMPARE(QImage::fromData(png).convertToFormat(QImage::Format_ARGB32), picture);
+        QCOMPARE(QImage::fromData(readFile(at("p3.png"))).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
     }
 
     void intendedPathLeavesTheStagingOut()
