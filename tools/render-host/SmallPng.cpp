@@ -1,5 +1,6 @@
 #include "SmallPng.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #if defined(__SSE2__)
@@ -75,6 +76,208 @@ bool readAll(int fd, size_t sizeHint, std::vector<unsigned char> *bytes)
     return true;
 }
 
+// ---- The common case, decoded here -----------------------------------------------------------
+//
+// An 8-bit RGB or RGBA PNG, not interlaced, that says nothing of its colours but (at most) that
+// they are sRGB: its chunks walked and their CRCs checked, its image data inflated in one call
+// by libdeflate (three to four times zlib's speed, the Adler-32 checked as well), its rows
+// unfiltered here. Anything else, and anything in doubt (a damaged chunk, a stream of the wrong
+// length, a chunk that could change the colours), is left to libpng's simplified reader, which
+// also says what is wrong.
+
+enum class Quick { Decoded, NotHandled };
+
+// One row's filters (PNG's five) undone: `in` holds the filtered bytes of the row, `bytes` long,
+// `prior` the row above as already unfiltered (zeros for the first row), and `row` receives the
+// row. `bpp` is 3 or 4; `in`, `row` and `prior` each have at least 4 bytes of room past `bytes`.
+bool unfilterRow(int filter, const unsigned char *in, unsigned char *row, const unsigned char *prior, size_t bytes,
+                 int bpp)
+{
+    const size_t step = size_t(bpp);
+    switch (filter) {
+    case 0:
+        std::memcpy(row, in, bytes);
+        return true;
+    case 1: // Sub
+        std::memcpy(row, in, step);
+        for (size_t i = step; i < bytes; ++i)
+            row[i] = uint8_t(in[i] + row[i - step]);
+        return true;
+    case 2: // Up
+        for (size_t i = 0; i < bytes; ++i)
+            row[i] = uint8_t(in[i] + prior[i]);
+        return true;
+    case 3: // Average
+        for (size_t i = 0; i < step; ++i)
+            row[i] = uint8_t(in[i] + (prior[i] >> 1));
+        for (size_t i = step; i < bytes; ++i)
+            row[i] = uint8_t(in[i] + ((row[i - step] + prior[i]) >> 1));
+        return true;
+    case 4: { // Paeth
+#if defined(__SSE2__)
+        // A pixel a step, in 16-bit lanes: the choice depends on the pixel just made.
+        const __m128i zero = _mm_setzero_si128();
+        const auto load = [&](const unsigned char *p) {
+            int32_t v;
+            std::memcpy(&v, p, 4);
+            return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero);
+        };
+        const auto magnitude = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+        __m128i a = zero, c = zero;
+        for (size_t i = 0; i < bytes; i += step) {
+            const __m128i b = load(prior + i);
+            const __m128i x = load(in + i);
+            const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+            const __m128i pa = magnitude(bc), pb = magnitude(ac), pc = magnitude(_mm_add_epi16(bc, ac));
+            const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+            // a when pa is the least, else b when pb is, else c.
+            const __m128i useA = _mm_cmpeq_epi16(pa, least);
+            const __m128i useB = _mm_andnot_si128(useA, _mm_cmpeq_epi16(pb, least));
+            const __m128i useC = _mm_andnot_si128(_mm_or_si128(useA, useB), _mm_set1_epi16(-1));
+            const __m128i predictor = _mm_or_si128(_mm_or_si128(_mm_and_si128(useA, a), _mm_and_si128(useB, b)),
+                                                   _mm_and_si128(useC, c));
+            const __m128i made = _mm_and_si128(_mm_add_epi16(x, predictor), _mm_set1_epi16(0xff));
+            const int32_t pixel = _mm_cvtsi128_si32(_mm_packus_epi16(made, made));
+            std::memcpy(row + i, &pixel, 4); // an RGB step's fourth byte is overwritten by the next step
+            a = made;
+            c = b;
+        }
+#else
+        for (size_t i = 0; i < bytes; ++i) {
+            const int a = i >= step ? row[i - step] : 0;
+            const int b = prior[i];
+            const int c = i >= step ? prior[i - step] : 0;
+            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+            row[i] = uint8_t(in[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+        }
+#endif
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+Quick quickDecode(const unsigned char *bytes, size_t size, Pixels *out)
+{
+    if (size < 8 + 25 || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) != 0)
+        return Quick::NotHandled;
+    uint32_t width = 0, height = 0;
+    int bpp = 0;
+    // The image data: one run of consecutive IDAT chunks, gathered (without copying when it is
+    // one chunk).
+    std::vector<unsigned char> gathered;
+    const unsigned char *stream = nullptr;
+    size_t streamBytes = 0;
+    bool sawData = false, dataEnded = false, sawEnd = false;
+    for (size_t at = 8; !sawEnd;) {
+        if (size - at < 12)
+            return Quick::NotHandled;
+        const uint32_t length = bigEndian32(bytes + at);
+        if (length > size - at - 12)
+            return Quick::NotHandled;
+        const unsigned char *type = bytes + at + 4;
+        const unsigned char *data = bytes + at + 8;
+        if (libdeflate_crc32(0, type, size_t(length) + 4) != bigEndian32(data + length))
+            return Quick::NotHandled;
+        const bool first = at == 8;
+        at += size_t(length) + 12;
+        if (first != (std::memcmp(type, "IHDR", 4) == 0))
+            return Quick::NotHandled;
+        if (first) {
+            // 8 bits a sample, RGB or RGBA, deflate, the adaptive filters, not interlaced.
+            if (length != 13 || data[8] != 8 || (data[9] != 2 && data[9] != 6) || data[10] != 0 || data[11] != 0
+                || data[12] != 0)
+                return Quick::NotHandled;
+            width = bigEndian32(data);
+            height = bigEndian32(data + 4);
+            if (width == 0 || height == 0 || width > uint32_t(kMaxSmallPngSide) || height > uint32_t(kMaxSmallPngSide))
+                return Quick::NotHandled;
+            bpp = data[9] == 6 ? 4 : 3;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (dataEnded)
+                return Quick::NotHandled;
+            if (!sawData) {
+                stream = data;
+                streamBytes = length;
+            } else {
+                if (gathered.empty())
+                    gathered.assign(stream, stream + streamBytes);
+                gathered.insert(gathered.end(), data, data + length);
+            }
+            sawData = true;
+        } else {
+            dataEnded = sawData;
+            if (std::memcmp(type, "IEND", 4) == 0)
+                sawEnd = true;
+            // Every other chunk that could change what the pixels are is libpng's to judge: a
+            // palette, transparency, gamma, chromaticities, a profile, significant bits, and any
+            // critical chunk not known here. The rest (text, density, time, sRGB) changes nothing.
+            else if (!(type[0] & 0x20) || std::memcmp(type, "tRNS", 4) == 0 || std::memcmp(type, "gAMA", 4) == 0
+                     || std::memcmp(type, "cHRM", 4) == 0 || std::memcmp(type, "iCCP", 4) == 0
+                     || std::memcmp(type, "sBIT", 4) == 0)
+                return Quick::NotHandled;
+        }
+    }
+    if (!sawData)
+        return Quick::NotHandled;
+    if (!gathered.empty()) {
+        stream = gathered.data();
+        streamBytes = gathered.size();
+    }
+
+    // The image data inflated in one piece (not cleared first: the inflate writes every byte, or
+    // the file is left to libpng), with room past the last row for the filters' 4-byte steps.
+    // The rows are unfiltered one at a time into a pair of row buffers and converted from there;
+    // an RGBA image's pixels take the place of its own filtered rows, which they never overtake
+    // (a row of pixels ends where the next filtered row begins, at the latest), so the image
+    // costs one buffer of fresh pages, not two.
+    const size_t rowBytes = size_t(width) * size_t(bpp);
+    const size_t filteredBytes = size_t(height) * (rowBytes + 1);
+    const size_t count = size_t(width) * height;
+    auto *filtered = static_cast<unsigned char *>(std::malloc(filteredBytes + 8));
+    if (!filtered)
+        return Quick::NotHandled;
+    std::memset(filtered + filteredBytes, 0, 8);
+    auto *pixels = bpp == 4 ? filtered : static_cast<unsigned char *>(std::malloc(count * 4));
+    const auto fail = [&] {
+        if (pixels != filtered)
+            std::free(pixels);
+        std::free(filtered);
+        return Quick::NotHandled;
+    };
+    libdeflate_decompressor *inflater = pixels ? libdeflate_alloc_decompressor() : nullptr;
+    if (!inflater)
+        return fail();
+    size_t used = 0;
+    const libdeflate_result inflated =
+        libdeflate_zlib_decompress_ex(inflater, stream, streamBytes, filtered, filteredBytes, &used, nullptr);
+    libdeflate_free_decompressor(inflater);
+    if (inflated != LIBDEFLATE_SUCCESS || used != streamBytes)
+        return fail();
+
+    std::vector<unsigned char> rows(2 * (rowBytes + 8), 0); // the one above starts as zeros
+    for (uint32_t y = 0; y < height; ++y) {
+        const unsigned char *in = filtered + size_t(y) * (rowBytes + 1);
+        unsigned char *row = rows.data() + (y & 1) * (rowBytes + 8);
+        const unsigned char *prior = rows.data() + ((y & 1) ^ 1) * (rowBytes + 8);
+        if (!unfilterRow(in[0], in + 1, row, prior, rowBytes, bpp))
+            return fail();
+        // R G B (A) to the canvas's B G R A.
+        auto *to = reinterpret_cast<uint32_t *>(pixels + size_t(y) * width * 4);
+        const unsigned char *from = row;
+        for (uint32_t x = 0; x < width; ++x, from += bpp)
+            to[x] = (uint32_t(bpp == 4 ? from[3] : 255) << 24) | (uint32_t(from[0]) << 16) | (uint32_t(from[1]) << 8)
+                    | from[2];
+        if (bpp == 4)
+            premultiply(to, width);
+    }
+    if (pixels != filtered)
+        std::free(filtered);
+    *out = {pixels, int(width), int(height)};
+    return Quick::Decoded;
+}
+
 } // namespace
 
 void premultiply(uint32_t *pixels, size_t count)
@@ -111,6 +314,8 @@ bool isSmallPng(const unsigned char *head, size_t size)
 
 bool readSmallSRGBPng(const unsigned char *bytes, size_t size, Pixels *out)
 {
+    if (quickDecode(bytes, size, out) == Quick::Decoded)
+        return true;
     if (hasProfile(bytes, size))
         return false;
     png_image png{};
