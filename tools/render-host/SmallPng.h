@@ -1,6 +1,7 @@
 #pragma once
 // The quickest way from the usual source, an sRGB PNG no larger than the renderers use, to
-// canvas pixels: libpng's simplified reader, then premultiplied. Nothing here uses Qt, so
+// canvas pixels: 8-bit RGB and RGBA files decoded here (libdeflate inflates their image data),
+// the rest by libpng's simplified reader, then premultiplied. Nothing here uses Qt, so
 // render-host's starter (main.cpp), which links no Qt, decodes with it while the rest of the
 // program loads; the program (RenderHost.cpp) uses the same functions when the starter had
 // nothing for it.
