@@ -1,9 +1,9 @@
 // render-host's starter (what render-host does: RenderHost.cpp). A program on Qt spends several
 // milliseconds loading and relocating a few dozen libraries before its first line runs, and an
-// export cannot start before its source is decoded; so this program links nothing but libpng and libdeflate,
-// begins decoding the source (when it is the usual small sRGB PNG) on a thread the moment it
-// starts, and meanwhile loads the rest of render-host, the module render-host-main.so beside
-// it, whose entry takes the decode (RenderHostStart.h).
+// export cannot start before its source is decoded; so this program links nothing but libpng
+// and libdeflate, begins decoding the source (when it is the usual small sRGB PNG) on a thread
+// the moment it starts, and meanwhile loads the rest of render-host, the module
+// render-host-main.so beside it, whose entry takes the decode (RenderHostStart.h).
 
 #include "RenderHostStart.h"
 
