@@ -96,6 +96,13 @@ QImage busyPicture(int width, int height, bool alpha)
     return image;
 }
 
+// The reader's pixels as the image that owns them.
+QImage imageOf(const renderhost::Pixels &pixels)
+{
+    return QImage(pixels.data, pixels.width, pixels.height, pixels.width * 4, QImage::Format_ARGB32_Premultiplied,
+                  [](void *data) { std::free(data); }, pixels.data);
+}
+
 bool read(const QByteArray &bytes, renderhost::Pixels *pixels)
 {
     return renderhost::readSmallSRGBPng(reinterpret_cast<const unsigned char *>(bytes.constData()),
@@ -135,8 +142,7 @@ private Q_SLOTS:
         renderhost::Pixels pixels;
         QVERIFY(renderhost::isSmallPng(reinterpret_cast<const unsigned char *>(png.constData()), size_t(png.size())));
         QVERIFY(read(png, &pixels));
-        const QImage mine(pixels.data, pixels.width, pixels.height, pixels.width * 4, QImage::Format_ARGB32_Premultiplied,
-                          [](void *data) { std::free(data); }, pixels.data);
+        const QImage mine = imageOf(pixels);
         QCOMPARE(mine, QImage::fromData(png).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
@@ -175,8 +181,7 @@ private Q_SLOTS:
         QVERIFY(!png.isEmpty());
         renderhost::Pixels pixels;
         QVERIFY(read(png, &pixels));
-        const QImage mine(pixels.data, pixels.width, pixels.height, pixels.width * 4, QImage::Format_ARGB32_Premultiplied,
-                          [](void *data) { std::free(data); }, pixels.data);
+        const QImage mine = imageOf(pixels);
         const QImage expected = QImage::fromData(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(mine.size(), expected.size());
         for (int y = 0; y < mine.height(); ++y)
