@@ -1,5 +1,6 @@
 #include "QVExportNotification.h"
 
+#include "Dispatch.h"
 #include "Strings.h"
 #include "UserNotificationCenter.h"
 
@@ -23,4 +24,10 @@ platform::UserNotification QVExportNotification::make(const QString &path, const
 void QVExportNotification::send(const QString &path, const QString &name)
 {
     platform::UserNotificationCenter::defaultCenter()->deliverNotification(make(path, name));
+}
+
+void QVExportNotification::prepare()
+{
+    // Asking whether a server runs is what connects the centre to the bus.
+    platform::dispatchMain([] { platform::UserNotificationCenter::defaultCenter()->hasNotificationServer(); });
 }

@@ -18,4 +18,8 @@ class QVExportNotification {
 public:
     static platform::UserNotification make(const QString &path, const QString &name);
     static void send(const QString &path, const QString &name);
+    // Connects to the session bus (once per process) on the main thread's next turn, so that
+    // an export started now can announce itself the moment its files are written rather than
+    // wait for the connection then.
+    static void prepare();
 };

@@ -60,9 +60,15 @@ int writeAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
-// `bytes` into the new file at `path`, synced when asked, and closed: 0 or the errno of the
-// step that failed (the file is then removed). `exclusive` refuses an existing file.
-int writeFile(const QByteArray &native, const QByteArray &bytes, bool sync, bool exclusive, const char **step)
+enum class Flush {
+    None,      // left to the kernel
+    Start,     // its disk write started, not waited for
+    Synced,    // on the disk before the file is closed
+};
+
+// `bytes` into the new file at `path`, flushed as asked, and closed: 0 or the errno of the step
+// that failed (the file is then removed). `exclusive` refuses an existing file.
+int writeFile(const QByteArray &native, const QByteArray &bytes, Flush flush, bool exclusive, const char **step)
 {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
     *step = "create";
@@ -71,7 +77,10 @@ int writeFile(const QByteArray &native, const QByteArray &bytes, bool sync, bool
         return errno;
     *step = "write";
     int error = writeAll(fd, bytes);
-    if (error == 0 && sync && ::fsync(fd) != 0) {
+    // Only a hint: a sync later reports what the disk write meets.
+    if (error == 0 && flush == Flush::Start)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (error == 0 && flush == Flush::Synced && ::fsync(fd) != 0) {
         *step = "sync";
         error = errno;
     }
@@ -175,8 +184,8 @@ bool QVImageFileWriter::writeBytes(const QByteArray &bytes, const QString &path,
 {
     const QByteArray target = QFile::encodeName(path);
     const char *step = "write";
-    if (mode == Write::Scratch) {
-        const int error = writeFile(target, bytes, false, false, &step);
+    if (mode != Write::Durable) {
+        const int error = writeFile(target, bytes, mode == Write::Scratch ? Flush::Start : Flush::None, false, &step);
         if (error == 0)
             return true;
         QVExportFailure::report(error, error == EACCES || error == EROFS ? QFileInfo(path).absolutePath() : path, step);
@@ -189,7 +198,7 @@ bool QVImageFileWriter::writeBytes(const QByteArray &bytes, const QString &path,
     for (int attempt = 0; attempt < 8 && error == EEXIST; ++attempt) {
         temporary = QFile::encodeName(info.absoluteDir().filePath(
             QStringLiteral(".%1.%2.tmp").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'))));
-        error = writeFile(temporary, bytes, true, true, &step);
+        error = writeFile(temporary, bytes, Flush::Synced, true, &step);
     }
     if (error == 0 && std::rename(temporary.constData(), target.constData()) != 0) {
         error = errno;

@@ -23,8 +23,11 @@ public:
     // Durable: written under a temporary name beside the file, synced and renamed into place (a
     // crash or a failure leaves the old file or the new one). Scratch: written straight, for
     // files inside a staged folder, which QVStagedDestination syncs as a whole before it moves
-    // it into place, or that is thrown away (a failed file is removed).
-    enum class Write { Durable, Scratch };
+    // it into place, or that is thrown away (a failed file is removed); the disk write of each
+    // starts as soon as the file is written, so that the sync finds it under way. Temporary:
+    // written straight and never sent to the disk on purpose, for a file that is read back and
+    // removed (the icon set iconutil reads).
+    enum class Write { Durable, Scratch, Temporary };
 
     // False, with the reason reported, when the image is null or the file could not be written.
     static bool write(const QImage &image, const QString &path, Format format, Write mode = Write::Durable);

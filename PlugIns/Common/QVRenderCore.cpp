@@ -143,6 +143,7 @@ void QVRenderCore::runExport(const QString &path, std::function<bool()> write,
     // Behind every render already queued, so the files hold the finished images.
     if (!async(task))
         platform::dispatchGlobal(std::move(task));
+    QVExportNotification::prepare();
 }
 
 void QVRenderCore::endExport(const QString &failureReason, const QVRendererInterface::ExportCompletion &completion)

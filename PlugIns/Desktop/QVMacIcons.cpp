@@ -266,7 +266,7 @@ void QVMacIcons::makeICNSAt(const QString &icnsPath, ExportCompletion completion
         return QVStagedDestination::writeStaged(path, [&](const QString &staging) {
             const QString iconset = QFileInfo(staging).dir().filePath(
                 QFileInfo(path).completeBaseName() + QStringLiteral(".iconset"));
-            return QVMacExportWriter::writeIconset(images, iconset, QVMacExportWriter::Write::Scratch)
+            return QVMacExportWriter::writeIconset(images, iconset, QVMacExportWriter::Write::Temporary)
                    && QVMacExportWriter::runIconutil(iconset, staging);
         });
     }, std::move(completion));

@@ -312,6 +312,14 @@ void prepare(Renderer &renderer, const Options &options)
     renderer.setDetectThreadIsRun(true);
 }
 
+// The renderer is left to the end of the process, which follows the export at once: freeing
+// the pictures it rendered and stopping its queue would only add to the time.
+template <typename Renderer>
+void keepUntilExit(std::unique_ptr<Renderer> renderer)
+{
+    static_cast<void>(renderer.release());
+}
+
 void finishTiming(const Progress &progress, const Options &options)
 {
     phase("slots delivered");
@@ -342,7 +350,7 @@ void driveMac(QVMacIconsFactory &factory, const platform::Image &image, const Op
     Progress progress;
     progress.expected = QVMacIconsInterface::SlotCount;
     MacDelegate delegate(progress);
-    const auto renderer = factory.create();
+    auto renderer = factory.create();
     prepare(*renderer, options);
     renderer->setDelegate(&delegate);
     renderer->setMainImage(image);
@@ -370,6 +378,7 @@ void driveMac(QVMacIconsFactory &factory, const platform::Image &image, const Op
     });
     renderer->setDetectThreadIsRun(false);
     renderer->setDelegate(nullptr);
+    keepUntilExit(std::move(renderer));
 }
 
 void driveMobile(QVMobileIconFactory &factory, const platform::Image &image, const Options &options)
@@ -390,7 +399,7 @@ void driveMobile(QVMobileIconFactory &factory, const platform::Image &image, con
     Progress progress;
     progress.expected = QVMobileIconInterface::SlotCount;
     MobileDelegate delegate(progress);
-    const auto renderer = factory.create(QStringLiteral("Universal"));
+    auto renderer = factory.create(QStringLiteral("Universal"));
     prepare(*renderer, options);
     renderer->setUniversalDelegate(&delegate);
     renderer->setMainImage(image);
@@ -402,6 +411,7 @@ void driveMobile(QVMobileIconFactory &factory, const platform::Image &image, con
     runExport(*renderer, QVMobileIconInterface::exportedPath(*kind, path),
               [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
     renderer->setUniversalDelegate(nullptr);
+    keepUntilExit(std::move(renderer));
 }
 
 void driveWatch(QVWatchIconFactory &factory, const platform::Image &image, const Options &options)
@@ -423,7 +433,7 @@ void driveWatch(QVWatchIconFactory &factory, const platform::Image &image, const
     Progress progress;
     progress.expected = QVWatchIconInterface::OperationCount;
     WatchDelegate delegate(progress);
-    const auto renderer = factory.create();
+    auto renderer = factory.create();
     prepare(*renderer, options);
     renderer->setWatchIconDelegate(&delegate);
     renderer->setMainWatchImage(image);
@@ -434,6 +444,7 @@ void driveWatch(QVWatchIconFactory &factory, const platform::Image &image, const
     finishTiming(progress, options);
     runExport(*renderer, path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
     renderer->setWatchIconDelegate(nullptr);
+    keepUntilExit(std::move(renderer));
 }
 
 void driveWeb(QVWebIconsFactory &factory, const platform::Image &image, const Options &options)
@@ -451,7 +462,7 @@ void driveWeb(QVWebIconsFactory &factory, const platform::Image &image, const Op
     Progress progress;
     progress.expected = QVWebIconsInterface::SlotCount;
     WebDelegate delegate(progress);
-    const auto renderer = factory.create();
+    auto renderer = factory.create();
     prepare(*renderer, options);
     renderer->setDelegate(&delegate);
     renderer->setMainImage(image);
@@ -461,6 +472,7 @@ void driveWeb(QVWebIconsFactory &factory, const platform::Image &image, const Op
     finishTiming(progress, options);
     runExport(*renderer, path, [&](QVRendererInterface::ExportCompletion done) { renderer->exportAt(*kind, path, done); });
     renderer->setDelegate(nullptr);
+    keepUntilExit(std::move(renderer));
 }
 
 } // namespace
