@@ -121,10 +121,28 @@ std::unique_ptr<MatrixShaper> makeMatrixShaper(cmsHPROFILE in, cmsHPROFILE out)
         cmsToneCurve *reversed = cmsReverseToneCurve(outCurve);
         if (!reversed)
             return nullptr;
-        std::array<quint8, M::kLinearOne + 1> table;
-        for (int i = 0; i <= M::kLinearOne; ++i) {
+        const auto encoded = [reversed](int i) {
             const float e = cmsEvalToneCurveFloat(reversed, float(i) / M::kLinearOne);
-            table[size_t(i)] = quint8(std::lround(std::clamp(e, 0.f, 1.f) * 255.f));
+            return quint8(std::lround(std::clamp(e, 0.f, 1.f) * 255.f));
+        };
+        std::array<quint8, M::kLinearOne + 1> table;
+        if (cmsIsToneCurveMonotonic(reversed) && !cmsIsToneCurveDescending(reversed)) {
+            // A rising curve makes the table 256 runs of equal values at most: the end of each
+            // is found by halving, a quarter of the evaluations of every entry (the table is
+            // made while the first conversion waits for it).
+            for (int i = 0; i <= M::kLinearOne;) {
+                const quint8 value = encoded(i);
+                int last = i, beyond = M::kLinearOne + 1;
+                while (beyond - last > 1) {
+                    const int middle = last + (beyond - last) / 2;
+                    (encoded(middle) == value ? last : beyond) = middle;
+                }
+                std::fill(table.begin() + i, table.begin() + last + 1, value);
+                i = last + 1;
+            }
+        } else {
+            for (int i = 0; i <= M::kLinearOne; ++i)
+                table[size_t(i)] = encoded(i);
         }
         cmsFreeToneCurve(reversed);
         auto same = std::find(shaper->encodeTables.begin(), shaper->encodeTables.end(), table);

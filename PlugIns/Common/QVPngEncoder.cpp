@@ -42,10 +42,11 @@ int levelFor(const QImage &pixels)
 
 // Filtered bytes per piece: large enough that starting each piece without the previous one's
 // window costs under a per cent of size, small enough that a 1024-pixel image spreads over the
-// pool. A mid-sized image (the 480-pixel watch file, a 512-pixel one) is cut into smaller pieces,
-// so that it too is done in a fraction of the time one piece takes; a small image is one piece.
+// pool. A mid-sized image (the 480-pixel watch file, a 512-pixel one, the 256-pixel favicon
+// entry, often the last file of its export) is cut into smaller pieces, so that it too is done
+// in a fraction of the time one piece takes; an image under 90 x 90 pixels is one piece.
 constexpr qsizetype kMaxPieceBytes = 256 * 1024;
-constexpr qsizetype kMinPieceBytes = 64 * 1024;
+constexpr qsizetype kMinPieceBytes = 32 * 1024;
 constexpr qsizetype kWantedPieces = 8;
 
 // Every buffer the bit reader looks into ends in this many zero bytes, so it may load eight
